@@ -1,0 +1,29 @@
+#pragma once
+// The package's [Content_Types].xml: defaults by extension and overrides by part name.
+
+#include <map>
+#include <string>
+
+namespace word {
+
+class ContentTypes {
+public:
+    static ContentTypes parse(const std::string& xml);
+    std::string serialize() const;
+
+    // The part's content type: its override, else the default of its extension, else "".
+    std::string of(const std::string& partName) const;
+
+    void setOverride(const std::string& partName, const std::string& contentType);
+    void removeOverride(const std::string& partName);
+    // Adds a default for the extension (lower case, no dot) unless one exists.
+    void ensureDefault(const std::string& extension, const std::string& contentType);
+    const std::map<std::string, std::string>& defaults() const { return defaults_; }
+    const std::map<std::string, std::string>& overrides() const { return overrides_; }
+
+private:
+    std::map<std::string, std::string> defaults_;  // extension (lower case) -> type
+    std::map<std::string, std::string> overrides_; // part name ("/word/document.xml") -> type
+};
+
+} // namespace word

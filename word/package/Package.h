@@ -1,0 +1,112 @@
+#pragma once
+// A word-processing package (.docx, .docm, .dotx): parts plus a manifest. A part that nobody
+// touches is kept as it came, byte for byte; a part whose XML is asked for is parsed once and
+// written back from its tree. Part names are absolute ("/word/document.xml").
+
+#include "ContentTypes.h"
+#include "Relationships.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace word {
+
+struct OpenLimits {
+    std::uint64_t maxTotalInflatedBytes = 2ull << 30;  // whole package, inflated
+    std::uint64_t maxPartInflatedBytes = 1ull << 30;   // one part, inflated
+    std::uint64_t maxCompressionRatio = 1000;          // inflated / compressed, for large parts
+    std::uint32_t maxParts = 100000;
+};
+
+struct SaveOptions {
+    // zlib level: 1 is fast (for temporary gathering documents), 6 is the usual default.
+    int compressionLevel = 6;
+};
+
+namespace reltype {
+inline constexpr const char* OfficeDocument = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+inline constexpr const char* Styles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+inline constexpr const char* Numbering = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering";
+inline constexpr const char* FontTable = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/fontTable";
+inline constexpr const char* Theme = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
+inline constexpr const char* Settings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+inline constexpr const char* Footnotes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footnotes";
+inline constexpr const char* Endnotes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/endnotes";
+inline constexpr const char* Comments = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+inline constexpr const char* Header = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/header";
+inline constexpr const char* Footer = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/footer";
+inline constexpr const char* Image = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+inline constexpr const char* Hyperlink = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+} // namespace reltype
+
+class Package {
+public:
+    // Reads a package from a file. `displayName` names the file in error messages. Throws
+    // WordError("open", displayName, reason) for: missing file, folder, empty file, not a ZIP,
+    // damaged ZIP, no main document part, parts inflating beyond the limits, part names that
+    // leave the package.
+    static std::unique_ptr<Package> openFile(const std::string& path, const OpenLimits& limits = {});
+    static std::unique_ptr<Package> openBytes(std::string bytes, const std::string& displayName,
+                                              const OpenLimits& limits = {});
+    // A new, valid, empty document (one empty paragraph, A4 or Letter portrait page).
+    static std::unique_ptr<Package> createBlank();
+
+    ~Package();
+
+    const std::string& displayName() const { return displayName_; }
+
+    // Part access.
+    bool hasPart(const std::string& partName) const;
+    std::vector<std::string> partNames() const;
+    // The part's bytes as stored (inflated). For a parsed part, its current serialisation.
+    std::string bytes(const std::string& partName) const;
+    // The part's XML tree, parsed on first use (throws WordError("open", part, reason) when
+    // malformed). Asking for the tree marks the part as changed: it is serialised on save.
+    pugi::xml_document& xml(const std::string& partName);
+    // Adds or replaces a part with raw bytes, or with an empty XML tree to fill.
+    void setBytes(const std::string& partName, std::string bytes, const std::string& contentType);
+    pugi::xml_document& addXmlPart(const std::string& partName, const std::string& contentType);
+    void removePart(const std::string& partName);
+
+    // The relationships of a part ("" or "/" for the package's own _rels/.rels). Created empty
+    // when the part has none yet; saved when non-empty.
+    Relationships& relationships(const std::string& sourcePartName);
+    bool hasRelationships(const std::string& sourcePartName) const;
+    ContentTypes& contentTypes();
+
+    // The main document part, found through the package relationships.
+    std::string mainDocumentPart() const;
+    // The part that the main document's relationship of this type names, or "" when none.
+    std::string relatedPart(const std::string& sourcePartName, const std::string& relationshipType) const;
+
+    // A part name not yet used, derived from `wanted` ("/word/media/image1.png" gives
+    // "/word/media/image2.png" when the first is taken).
+    std::string uniquePartName(const std::string& wanted) const;
+
+    // Writes the package atomically: into a temporary file beside `path`, flushed, then renamed
+    // over it, keeping an existing file's permissions. Throws WordError("save", path, reason);
+    // the file at `path` is then unchanged.
+    void saveFile(const std::string& path, const SaveOptions& options = {}) const;
+    std::string saveBytes(const SaveOptions& options = {}) const;
+
+    // Resolves a relationship target of `sourcePartName` to an absolute part name. Throws
+    // WordError("open", target, "part name leaves the package") for targets above the root.
+    static std::string resolveTarget(const std::string& sourcePartName, const std::string& target);
+    // The target to write in `sourcePartName`'s relationships for the absolute `partName`.
+    static std::string relativeTarget(const std::string& sourcePartName, const std::string& partName);
+    // "/word/_rels/document.xml.rels" for "/word/document.xml".
+    static std::string relationshipsPartName(const std::string& sourcePartName);
+
+private:
+    Package();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string displayName_;
+};
+
+} // namespace word

@@ -1,0 +1,37 @@
+#pragma once
+// One relationships part (for example word/_rels/document.xml.rels). Owns the ids: add() hands
+// out an id that is unused in this part.
+
+#include <string>
+#include <vector>
+
+namespace word {
+
+struct Relationship {
+    std::string id;
+    std::string type;   // full relationship type URI
+    std::string target; // as written in the part (relative to the source part's folder unless external)
+    bool external = false;
+};
+
+class Relationships {
+public:
+    Relationships() = default;
+
+    // Parses the XML of a .rels part; throws WordError("open", partName, reason) when malformed.
+    static Relationships parse(const std::string& xml, const std::string& partName);
+    std::string serialize() const;
+
+    const std::vector<Relationship>& all() const { return items_; }
+    const Relationship* byId(const std::string& id) const;
+    std::vector<const Relationship*> ofType(const std::string& type) const;
+
+    // Adds a relationship with a fresh id ("rId" + number above every id in use) and returns it.
+    std::string add(const std::string& type, const std::string& target, bool external = false);
+    void remove(const std::string& id);
+
+private:
+    std::vector<Relationship> items_;
+};
+
+} // namespace word

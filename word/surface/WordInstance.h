@@ -1,0 +1,110 @@
+#pragma once
+// The word-processor surface the insertion run and the transfer operations drive: one instance
+// (started for one operation and ended by quit()), its documents, and the selection of its
+// active document. Every failing call throws WordError with a message that names the operation,
+// the file and the reason.
+
+#include "Clipboard.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace word {
+
+inline constexpr const char* InstanceDefaultValue = "Microsoft Word";
+
+enum class Orientation { Portrait = 0, Landscape = 1 };
+inline constexpr int UnitCharacter = 1;
+inline constexpr int UnitStory = 6;
+inline constexpr int BreakPage = 7;
+
+class Document;
+
+// The whole main text of a document.
+class Range {
+public:
+    virtual ~Range() = default;
+    // Puts the whole main text on the instance's clipboard as a fragment.
+    virtual void Copy() = 0;
+    virtual std::string Text() const = 0;
+};
+
+class PageSetup {
+public:
+    virtual ~PageSetup() = default;
+    virtual void setOrientation(int orientation) = 0; // 0 portrait, 1 landscape
+    virtual int orientation() const = 0;
+};
+
+class Document {
+public:
+    virtual ~Document() = default;
+    virtual std::unique_ptr<Range> range() = 0;
+    virtual PageSetup& pageSetup() = 0;
+    virtual void Save() = 0;
+    virtual void SaveAs(const std::string& path) = 0;
+    virtual void Close() = 0;
+    virtual std::string fullName() const = 0;
+    // What the last paste could not carry over.
+    virtual std::vector<std::string> warnings() const = 0;
+};
+
+class Find {
+public:
+    virtual ~Find() = default;
+    virtual void setText(const std::string& text) = 0;
+    virtual std::string text() const = 0;
+    // Finds the next occurrence from the selection on; it becomes the selection. Returns whether
+    // it was found; the selection is unchanged when not.
+    virtual bool Execute() = 0;
+};
+
+class Selection {
+public:
+    virtual ~Selection() = default;
+    virtual Find& find() = 0;
+    virtual void MoveRight(int unit, int count) = 0;
+    // EndKey(Unit:=6, Extend:=0) and EndKey(Unit:=6): the insertion point to the end.
+    virtual void EndKey(int unit, std::optional<int> extend = std::nullopt) = 0;
+    virtual void InsertBreak(int type) = 0;
+    virtual void TypeBackspace() = 0;
+    virtual void PasteAndFormat(int type) = 0;
+    virtual void Paste() = 0;
+    // The selected text ("" for an insertion point).
+    virtual std::string text() const = 0;
+};
+
+class Documents {
+public:
+    virtual ~Documents() = default;
+    virtual Document& Open(const std::string& path) = 0;
+    virtual Document& add() = 0;
+    virtual int count() const = 0;
+};
+
+class WordInstance {
+public:
+    virtual ~WordInstance() = default;
+    virtual std::string defaultValue() const = 0; // "Microsoft Word"
+    virtual Documents& documents() = 0;
+    // The active document; throws when there is none.
+    virtual Document& ActiveDocument() = 0;
+    // The selection of the active document; throws when there is none.
+    virtual Selection& selection() = 0;
+    virtual void Quit() = 0;
+};
+
+// Starts instances. The real launcher starts engine instances and finds a running word processor
+// in the process table; tests use a failing or a recording one.
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+    // A new, separate instance. Throws WordError("start", ...) when none can be started.
+    virtual std::unique_ptr<WordInstance> start() = 0;
+    // The running word processor; throws WordError("attach", ...) when none runs.
+    virtual std::unique_ptr<WordInstance> attachRunning() = 0;
+};
+
+} // namespace word

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace word {
 
@@ -24,6 +25,7 @@ public:
 private:
     std::map<std::string, std::string> defaults_;  // extension (lower case) -> type
     std::map<std::string, std::string> overrides_; // part name ("/word/document.xml") -> type
+    std::unordered_map<std::string, std::string> overrideNames_; // lower-case part name -> key in overrides_
 };
 
 } // namespace word

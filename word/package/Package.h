@@ -3,6 +3,7 @@
 // touches is kept as it came, byte for byte; a part whose XML is asked for is parsed once and
 // written back from its tree. Part names are absolute ("/word/document.xml").
 
+#include "AtomicFile.h"
 #include "ContentTypes.h"
 #include "Relationships.h"
 
@@ -26,6 +27,8 @@ struct OpenLimits {
 struct SaveOptions {
     // zlib level: 1 is fast (for temporary gathering documents), 6 is the usual default.
     int compressionLevel = 6;
+    // How bytes reach the file; empty means ::write. Tests pass one that fails part way.
+    WriteFunction write;
 };
 
 namespace reltype {
@@ -53,7 +56,10 @@ public:
     static std::unique_ptr<Package> openFile(const std::string& path, const OpenLimits& limits = {});
     static std::unique_ptr<Package> openBytes(std::string bytes, const std::string& displayName,
                                               const OpenLimits& limits = {});
-    // A new, valid, empty document (one empty paragraph, A4 or Letter portrait page).
+    // The same for bytes shared with others (a fragment on the clipboard), without a copy.
+    static std::unique_ptr<Package> openBytes(std::shared_ptr<const std::string> bytes,
+                                              const std::string& displayName, const OpenLimits& limits = {});
+    // A new, valid, empty document (one empty paragraph, A4 portrait page).
     static std::unique_ptr<Package> createBlank();
 
     ~Package();
@@ -65,9 +71,12 @@ public:
     std::vector<std::string> partNames() const;
     // The part's bytes as stored (inflated). For a parsed part, its current serialisation.
     std::string bytes(const std::string& partName) const;
-    // The part's XML tree, parsed on first use (throws WordError("open", part, reason) when
-    // malformed). Asking for the tree marks the part as changed: it is serialised on save.
+    // The part's XML tree, parsed on first use (throws WordError("open", displayName(), reason
+    // naming the part) when malformed). Asking for the tree marks the part as changed: it is
+    // serialised on save.
     pugi::xml_document& xml(const std::string& partName);
+    // The same tree for reading: the part stays unchanged until xml() is asked for.
+    const pugi::xml_document& readXml(const std::string& partName) const;
     // Adds or replaces a part with raw bytes, or with an empty XML tree to fill.
     void setBytes(const std::string& partName, std::string bytes, const std::string& contentType);
     pugi::xml_document& addXmlPart(const std::string& partName, const std::string& contentType);
@@ -78,6 +87,13 @@ public:
     Relationships& relationships(const std::string& sourcePartName);
     bool hasRelationships(const std::string& sourcePartName) const;
     ContentTypes& contentTypes();
+    const ContentTypes& contentTypes() const;
+
+    // True once anything was changed, added or removed since the package was read.
+    bool modified() const;
+    // The bytes the package was read from while it is unmodified; null otherwise (or when the
+    // package was created here).
+    std::shared_ptr<const std::string> sourceBytes() const;
 
     // The main document part, found through the package relationships.
     std::string mainDocumentPart() const;

@@ -3,6 +3,7 @@
 // out an id that is unused in this part.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace word {
@@ -23,6 +24,7 @@ public:
     std::string serialize() const;
 
     const std::vector<Relationship>& all() const { return items_; }
+    bool empty() const { return items_.empty(); }
     const Relationship* byId(const std::string& id) const;
     std::vector<const Relationship*> ofType(const std::string& type) const;
 
@@ -31,7 +33,12 @@ public:
     void remove(const std::string& id);
 
 private:
+    void index(std::size_t position);
+    void reindex();
+
     std::vector<Relationship> items_;
+    std::unordered_map<std::string, std::size_t> byId_;
+    unsigned long nextNumber_ = 1; // above every "rId<number>" in use
 };
 
 } // namespace word

@@ -49,6 +49,8 @@ public:
     virtual std::string fullName() const = 0;
     // What the last paste could not carry over.
     virtual std::vector<std::string> warnings() const = 0;
+    // zlib level for later saves: 1 is fast (temporary gathering documents), 6 the default.
+    virtual void setCompressionLevel(int level) { (void)level; }
 };
 
 class Find {

@@ -1,0 +1,189 @@
+// The editing rules of the selection on documents made by python-docx: Find, MoveRight,
+// InsertBreak and TypeBackspace, and what the paragraphs look like afterwards.
+
+#include "WordTestSupport.h"
+
+#include "package/WordError.h"
+#include "surface/Launchers.h"
+#include "surface/WordInstance.h"
+
+#include <gtest/gtest.h>
+
+using namespace word;
+using wordtest::fixture;
+
+namespace {
+
+struct FindCase {
+    const char* name;
+    std::vector<std::string> needles; // executed one after the other; the last one is checked
+    bool found;
+    std::string selected; // the selection's text after the last Execute
+};
+
+void PrintTo(const FindCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FindRules : public ::testing::TestWithParam<FindCase> {
+protected:
+    InMemoryClipboard clipboard;
+    EngineLauncher launcher{clipboard, std::make_shared<FixedProcessTable>(std::vector<std::string>{})};
+};
+
+TEST_P(FindRules, FindsAsTheWordProcessorDoes)
+{
+    const FindCase& c = GetParam();
+    auto word = launcher.start();
+    word->documents().Open(fixture("find.docx"));
+    bool found = false;
+    for (const std::string& needle : c.needles) {
+        word->selection().find().setText(needle);
+        found = word->selection().find().Execute();
+    }
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(word->selection().text(), c.selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Word, FindRules,
+    ::testing::Values(
+        FindCase{"ignores_letter_case", {"HELLO WORLD"}, true, "helLO world"},
+        FindCase{"matches_across_runs", {"lo wor"}, true, "LO wor"},
+        FindCase{"starts_at_the_selection", {"hello world", "hello world"}, true, "hello world"},
+        FindCase{"never_across_a_paragraph_mark", {"MARKER"}, false, ""},
+        FindCase{"searches_nested_table_cells_in_reading_order", {"needle"}, true, "NEEDLE"},
+        FindCase{"continues_after_the_table", {"needle", "needle"}, true, "needle"},
+        FindCase{"not_found_keeps_the_selection", {"twice", "no such text"}, false, "twice"},
+        FindCase{"empty_text_finds_nothing", {""}, false, ""}),
+    [](const ::testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+
+class Editing : public ::testing::Test {
+protected:
+    InMemoryClipboard clipboard;
+    EngineLauncher launcher{clipboard, std::make_shared<FixedProcessTable>(std::vector<std::string>{})};
+    wordtest::ScratchFolder scratch;
+
+    std::vector<std::string> paragraphsAfterSaving(WordInstance& word)
+    {
+        const std::string path = scratch.file("edited.docx");
+        word.ActiveDocument().SaveAs(path);
+        return wordtest::linesStartingWith(wordtest::readWithPythonDocx(path, true), "P|");
+    }
+};
+
+TEST_F(Editing, MoveRightCollapsesAFoundMarkerToItsEnd)
+{
+    auto word = launcher.start();
+    word->documents().Open(fixture("breaks.docx"));
+    word->selection().find().setText("page");
+    ASSERT_TRUE(word->selection().find().Execute());
+    word->selection().MoveRight(UnitCharacter, 1);
+    EXPECT_EQ(word->selection().text(), "");
+    word->selection().InsertBreak(BreakPage);
+    EXPECT_EQ(paragraphsAfterSaving(*word),
+              (std::vector<std::string>{"P|Normal|First page{}<PB>{} text{}<PB>{}", "P|Normal|Second paragraph{}"}));
+}
+
+TEST_F(Editing, BreakThenBackspaceAtTheEndLeavesTheDocumentAsItWas)
+{
+    auto word = launcher.start();
+    word->documents().Open(fixture("alpha.docx"));
+    const std::string before = word->ActiveDocument().range()->Text();
+    word->selection().EndKey(UnitStory, 0);
+    word->selection().InsertBreak(BreakPage);
+    EXPECT_EQ(word->ActiveDocument().range()->Text(), "Alpha heading\rAlpha first bold paragraph.\rAlpha last paragraph.\f\r");
+    word->selection().EndKey(UnitStory);
+    word->selection().TypeBackspace();
+    EXPECT_EQ(word->ActiveDocument().range()->Text(), before);
+}
+
+TEST_F(Editing, BackspaceJoinsParagraphsAndDeletesAPageBreakAsOneCharacter)
+{
+    auto word = launcher.start();
+    word->documents().Open(fixture("breaks.docx"));
+    word->selection().find().setText("text");
+    ASSERT_TRUE(word->selection().find().Execute());
+    word->selection().MoveRight(UnitCharacter, 3); // collapse, over the break, to the next paragraph
+    word->selection().TypeBackspace();            // joins the paragraphs
+    EXPECT_EQ(word->ActiveDocument().range()->Text(), "First page text\fSecond paragraph\r");
+    word->selection().TypeBackspace(); // the page break
+    word->selection().TypeBackspace(); // the "t" of "text"
+    EXPECT_EQ(paragraphsAfterSaving(*word), (std::vector<std::string>{"P|Normal|First page tex{}Second paragraph{}"}));
+}
+
+TEST_F(Editing, PastingAfterABodyThatEndsWithATableAddsTheParagraphItNeeds)
+{
+    {
+        auto source = launcher.start();
+        source->documents().Open(fixture("breaks.docx")).range()->Copy();
+        source->Quit();
+    }
+    auto word = launcher.start();
+    word->documents().Open(fixture("table_only.docx"));
+    word->selection().EndKey(UnitStory, 0);
+    word->selection().PasteAndFormat(0);
+    const std::string path = scratch.file("after_table.docx");
+    word->ActiveDocument().SaveAs(path);
+    const auto lines = wordtest::readWithPythonDocx(path);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+              (std::vector<std::string>{"T|1x1|only a table", "P|Normal|First page text<PB>", "P|Normal|Second paragraph"}));
+}
+
+TEST_F(Editing, BackspaceAtTheStartOfTheDocumentDoesNothing)
+{
+    auto word = launcher.start();
+    word->documents().Open(fixture("alpha.docx"));
+    const std::string before = word->ActiveDocument().range()->Text();
+    word->selection().TypeBackspace();
+    EXPECT_EQ(word->ActiveDocument().range()->Text(), before);
+}
+
+TEST_F(Editing, UnsupportedArgumentsFailWithAClearMessage)
+{
+    auto word = launcher.start();
+    word->documents().Open(fixture("alpha.docx"));
+    EXPECT_THROW(word->selection().InsertBreak(6), WordError);
+    EXPECT_THROW(word->selection().EndKey(5, 0), WordError);
+    EXPECT_THROW(word->ActiveDocument().pageSetup().setOrientation(2), WordError);
+}
+
+TEST_F(Editing, PasteWithAnEmptyClipboardFails)
+{
+    auto word = launcher.start();
+    word->documents().add();
+    try {
+        word->selection().PasteAndFormat(0);
+        FAIL() << "pasted nothing";
+    } catch (const WordError& e) {
+        EXPECT_NE(std::string(e.what()).find("nothing to paste"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(Editing, PlainTextOnTheClipboardPastesAsParagraphs)
+{
+    clipboard.setContent(ClipboardContent{nullptr, "first line\nsecond line"});
+    auto word = launcher.start();
+    word->documents().Open(fixture("breaks.docx"));
+    word->selection().find().setText("page");
+    ASSERT_TRUE(word->selection().find().Execute());
+    word->selection().MoveRight(UnitCharacter, 1);
+    word->selection().Paste();
+    EXPECT_EQ(word->ActiveDocument().range()->Text(),
+              "First page\rfirst line\rsecond line\r text\f\rSecond paragraph\r");
+}
+
+TEST_F(Editing, OrientationSwapsPageSizeAndMarginsInEverySection)
+{
+    auto word = launcher.start();
+    word->documents().Open(fixture("two_sections.docx"));
+    word->ActiveDocument().pageSetup().setOrientation(1);
+    EXPECT_EQ(word->ActiveDocument().pageSetup().orientation(), 1);
+    const std::string path = scratch.file("landscape.docx");
+    word->ActiveDocument().SaveAs(path);
+    EXPECT_EQ(wordtest::linesStartingWith(wordtest::readWithPythonDocx(path), "S|"),
+              (std::vector<std::string>{"S|landscape|15840x12240", "S|landscape|15840x12240"}));
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+// The surface driven as the transfer operations and the insertion run drive it: documents made
+// by python-docx are gathered into a temporary document one by one through the clipboard, and
+// the gathered content is pasted after a marker in a master. Results are read back by
+// python-docx and LibreOffice.
+
+#include "WordTestSupport.h"
+
+#include "surface/Launchers.h"
+#include "surface/WordInstance.h"
+
+#include "package/Package.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <sstream>
+
+using namespace word;
+using wordtest::fixture;
+
+namespace {
+
+class Gathering : public ::testing::Test {
+protected:
+    InMemoryClipboard clipboard;
+    EngineLauncher launcher{clipboard, std::make_shared<FixedProcessTable>(std::vector<std::string>{})};
+    wordtest::ScratchFolder scratch;
+
+    void copyDocument(const std::string& path)
+    {
+        auto word = launcher.start();
+        Document& document = word->documents().Open(path);
+        document.range()->Copy();
+        document.Close();
+        word->Quit();
+    }
+
+    void createWithClipboard(const std::string& path, bool breaks, bool portrait)
+    {
+        auto word = launcher.start();
+        word->documents().add();
+        word->selection().EndKey(UnitStory, 0);
+        word->ActiveDocument().pageSetup().setOrientation(portrait ? 0 : 1);
+        word->selection().PasteAndFormat(0);
+        if (breaks)
+            word->selection().InsertBreak(BreakPage);
+        word->ActiveDocument().SaveAs(path);
+        word->Quit();
+    }
+
+    void appendClipboard(const std::string& path, bool breaks, bool last)
+    {
+        auto word = launcher.start();
+        word->documents().Open(path);
+        word->selection().EndKey(UnitStory, 0);
+        word->selection().PasteAndFormat(0);
+        if (breaks) {
+            word->selection().InsertBreak(BreakPage);
+            if (last) {
+                word->selection().EndKey(UnitStory);
+                word->selection().TypeBackspace();
+            }
+        }
+        word->ActiveDocument().SaveAs(path);
+        word->Quit();
+    }
+
+    // Gathers the documents into `temp` as the insertion run does.
+    void gather(const std::vector<std::string>& documents, const std::string& temp, bool breaks, bool portrait)
+    {
+        for (std::size_t i = 0; i < documents.size(); ++i) {
+            copyDocument(fixture(documents[i]));
+            if (i == 0)
+                createWithClipboard(temp, breaks, portrait);
+            else
+                appendClipboard(temp, breaks, i + 1 == documents.size());
+        }
+    }
+
+    // Copies the temporary document and pastes it after the marker of the master, saved in place.
+    void insertIntoMaster(const std::string& master, const std::string& temp, const std::string& marker)
+    {
+        copyDocument(temp);
+        auto word = launcher.start();
+        word->documents().Open(master);
+        word->selection().find().setText(marker);
+        ASSERT_TRUE(word->selection().find().Execute());
+        word->selection().MoveRight(UnitCharacter, 1);
+        word->selection().PasteAndFormat(0);
+        word->ActiveDocument().Save();
+        word->Quit();
+    }
+
+    std::string copyOfFixture(const std::string& name)
+    {
+        const std::string path = scratch.file(name);
+        std::filesystem::copy_file(fixture(name), path);
+        return path;
+    }
+};
+
+const std::vector<std::string> kThree = {"alpha.docx", "bravo.docx", "charlie.docx"};
+
+std::vector<std::string> gatheredBlocks(bool breaks)
+{
+    const std::string pb = breaks ? "<PB>" : "";
+    std::vector<std::string> lines = {
+        "P|Heading 1|Alpha heading",
+        "P|Normal|Alpha first bold paragraph.",
+        "P|Normal|Alpha last paragraph." + pb,
+        "P|Normal|Bravo paragraph before the table.",
+        "T|2x2|Bravo cell 00;Bravo cell 01;Bravo cell 10;Bravo cell 11",
+    };
+    // Bravo ends with a table: the paragraph after it stays, and carries the break.
+    if (breaks)
+        lines.push_back("P|Normal|<PB>");
+    lines.insert(lines.end(), {"P|List Bullet|Charlie item one", "P|List Bullet|Charlie item two",
+                               "P|Normal|Charlie closing paragraph."});
+    return lines;
+}
+
+class GatheringWithBreaks : public Gathering, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GatheringWithBreaks, ThreeDocumentsInOrderWithBreaksBetweenThemOnly)
+{
+    const bool breaks = GetParam();
+    const std::string temp = scratch.file("temp.doc");
+    gather(kThree, temp, breaks, true);
+
+    const auto lines = wordtest::readWithPythonDocx(temp);
+    EXPECT_EQ(wordtest::linesStartingWith(lines, "P|").size() + wordtest::linesStartingWith(lines, "T|").size(),
+              gatheredBlocks(breaks).size());
+    std::vector<std::string> blocks;
+    for (const std::string& line : lines) {
+        if (line.rfind("P|", 0) == 0 || line.rfind("T|", 0) == 0)
+            blocks.push_back(line);
+    }
+    EXPECT_EQ(blocks, gatheredBlocks(breaks));
+    EXPECT_EQ(wordtest::linesStartingWith(lines, "S|"), (std::vector<std::string>{"S|portrait|11906x16838"}));
+}
+
+TEST_P(GatheringWithBreaks, InsertedAfterASplitMarkerLeavesTheMasterUntouched)
+{
+    const bool breaks = GetParam();
+    const std::string temp = scratch.file("temp.doc");
+    const std::string master = copyOfFixture("master.docx");
+    gather(kThree, temp, breaks, true);
+    insertIntoMaster(master, temp, "[[insert]]");
+
+    std::vector<std::string> expected = {"P|Normal|Introduction of the master.{}",
+                                         "P|Normal|Text before the marker [[IN{}SE{b}RT]]{i}"};
+    const auto runs = wordtest::readWithPythonDocx(master, true);
+    ASSERT_GE(runs.size(), 6u);
+    EXPECT_EQ(runs[0], expected[0]);
+    EXPECT_EQ(runs[1], expected[1]);
+
+    const auto lines = wordtest::readWithPythonDocx(master);
+    std::vector<std::string> blocks;
+    for (const std::string& line : lines) {
+        if (line.rfind("P|", 0) == 0 || line.rfind("T|", 0) == 0)
+            blocks.push_back(line);
+    }
+    std::vector<std::string> wanted = {"P|Normal|Introduction of the master.", "P|Normal|Text before the marker [[INSERT]]"};
+    for (const std::string& line : gatheredBlocks(breaks))
+        wanted.push_back(line);
+    wanted.push_back("P|Normal| text after the marker.");
+    wanted.push_back("P|Normal|Closing paragraph of the master.");
+    EXPECT_EQ(blocks, wanted);
+
+    // The text after the marker keeps its run's formatting; the bookmark around the marker still
+    // opens in the marker's paragraph and closes in the paragraph that continues it.
+    const std::size_t afterIndex = wanted.size() - 2;
+    EXPECT_EQ(runs[afterIndex], "P|Normal| text after the marker.{i}");
+    EXPECT_EQ(wordtest::linesStartingWith(lines, "B|"),
+              (std::vector<std::string>{"B|around_marker|1|" + std::to_string(afterIndex)}));
+    EXPECT_EQ(wordtest::linesStartingWith(lines, "S|"), (std::vector<std::string>{"S|portrait|12240x15840"}));
+
+    bool validatorAvailable = false;
+    EXPECT_EQ(wordtest::validatorErrors(master, validatorAvailable), std::vector<std::string>{});
+    EXPECT_EQ(wordtest::validatorErrors(temp, validatorAvailable), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Word, GatheringWithBreaks, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("page_breaks_on") : std::string("page_breaks_off");
+                         });
+
+TEST_F(Gathering, LandscapeGatheringGivesLandscapePagesForTheInsertedContentOnly)
+{
+    const std::string temp = scratch.file("temp.doc");
+    const std::string master = copyOfFixture("master.docx");
+    gather(kThree, temp, true, false);
+    EXPECT_EQ(wordtest::linesStartingWith(wordtest::readWithPythonDocx(temp), "S|"),
+              (std::vector<std::string>{"S|landscape|16838x11906"}));
+    insertIntoMaster(master, temp, "[[INSERT]]");
+
+    EXPECT_EQ(wordtest::linesStartingWith(wordtest::readWithPythonDocx(master), "S|"),
+              (std::vector<std::string>{"S|portrait|12240x15840", "S|landscape|16838x11906", "S|portrait|12240x15840"}));
+    // LibreOffice lays the pages out: the master's own pages stay portrait (Letter), the three
+    // inserted documents fill three landscape A4 pages.
+    EXPECT_EQ(wordtest::pdfPageSizes(master, scratch),
+              (std::vector<std::string>{"612x792", "842x595", "842x595", "842x595", "612x792"}));
+}
+
+TEST_F(Gathering, MarkerAtTheEndOfTheMasterStillGivesTheInsertedContentItsOwnSection)
+{
+    const std::string temp = scratch.file("temp.doc");
+    const std::string master = copyOfFixture("master_marker_at_end.docx");
+    gather({"alpha.docx"}, temp, false, false);
+    insertIntoMaster(master, temp, "[[INSERT]]");
+    EXPECT_EQ(wordtest::linesStartingWith(wordtest::readWithPythonDocx(master), "S|"),
+              (std::vector<std::string>{"S|portrait|12240x15840", "S|landscape|16838x11906"}));
+}
+
+TEST_F(Gathering, DocumentsFromLibreOfficeAndOwnSectionsAreCarried)
+{
+    const std::string temp = scratch.file("temp.doc");
+    gather({"libreoffice.docx", "two_sections.docx"}, temp, false, true);
+    const auto lines = wordtest::readWithPythonDocx(temp);
+    const std::string text = wordtest::textWithLibreOffice(temp, scratch);
+    for (const char* expected : {"LibreOffice paragraph one.", "lo cell", "LibreOffice last.", "Section one portrait.",
+                                 "Section two landscape."})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " missing from:\n" << text;
+    // The inserted document's own section break stays: its first section keeps its portrait
+    // Letter page, the rest flows into the gathering document's section.
+    EXPECT_EQ(wordtest::linesStartingWith(lines, "S|"),
+              (std::vector<std::string>{"S|portrait|11906x16838", "S|portrait|12240x15840", "S|portrait|11906x16838"}));
+}
+
+std::string docDefaultsOf(const std::string& path)
+{
+    auto package = Package::openFile(path);
+    const std::string styles = package->relatedPart(package->mainDocumentPart(), reltype::Styles);
+    std::ostringstream out;
+    package->readXml(styles).document_element().child("w:docDefaults").print(out, "", pugi::format_raw);
+    return out.str();
+}
+
+TEST_F(Gathering, NewDocumentTakesTheStyleSheetOfTheFirstDocumentPastedIntoIt)
+{
+    const std::string temp = scratch.file("temp.doc");
+    gather({"alpha.docx", "charlie.docx"}, temp, false, true);
+    const std::string defaults = docDefaultsOf(temp);
+    EXPECT_FALSE(defaults.empty());
+    EXPECT_EQ(defaults, docDefaultsOf(fixture("alpha.docx")));
+    // The list style's numbering came along: the bullets still resolve.
+    auto package = Package::openFile(temp);
+    const std::string numbering = package->relatedPart(package->mainDocumentPart(), reltype::Numbering);
+    EXPECT_FALSE(numbering.empty());
+}
+
+TEST_F(Gathering, CopyLeavesTheSourceUnchangedAndPutsItsTextOnTheClipboard)
+{
+    const std::string source = copyOfFixture("alpha.docx");
+    const std::string before = wordtest::readFile(source);
+    copyDocument(source);
+    EXPECT_TRUE(wordtest::readFile(source) == before);
+    const auto content = clipboard.content();
+    ASSERT_TRUE(content.has_value());
+    EXPECT_EQ(content->plainText, "Alpha heading\nAlpha first bold paragraph.\nAlpha last paragraph.\n");
+    EXPECT_TRUE(*content->fragmentPackage == before);
+}
+
+} // namespace

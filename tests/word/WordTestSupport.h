@@ -1,0 +1,49 @@
+#pragma once
+// Shared helpers of the engine's tests: where the fixture documents are, a private scratch
+// folder per test, and the independent readers (python-docx, LibreOffice) run on our output.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wordtest {
+
+// A document made by tests/fixtures/word_make_fixtures.py.
+std::string fixture(const std::string& name);
+
+// A fresh folder for one test, removed with the object.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string file(const std::string& name) const;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The document as python-docx reads it: one line per block ("P|style|text", "T|2x2|cells")
+// then one per section ("S|landscape|15840x12240"). Fails the test when python-docx cannot read it.
+// With `runs`, paragraphs are given run by run with their formatting ("SE{b}").
+std::vector<std::string> readWithPythonDocx(const std::string& document, bool runs = false);
+
+// The lines of `lines` that start with `prefix`.
+std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix);
+
+// Converts the document to PDF with LibreOffice and returns each page's size as "WxH" in points,
+// or an empty list when LibreOffice could not read the document.
+std::vector<std::string> pdfPageSizes(const std::string& document, const ScratchFolder& scratch);
+// The document's text as LibreOffice reads it ("" when it could not read it).
+std::string textWithLibreOffice(const std::string& document, const ScratchFolder& scratch);
+
+// The Open XML SDK validator's error descriptions for the document (empty when valid). Sets
+// `available` to false when the validator is not installed.
+std::vector<std::string> validatorErrors(const std::string& document, bool& available);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+} // namespace wordtest

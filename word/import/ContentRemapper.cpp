@@ -1,0 +1,202 @@
+#include "ContentRemapper.h"
+
+#include "BookmarkRenamer.h"
+#include "CommentImporter.h"
+#include "CustomXmlImporter.h"
+#include "FontImporter.h"
+#include "NoteImporter.h"
+#include "NumberingImporter.h"
+#include "StyleImporter.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace word {
+
+namespace {
+
+class Walker {
+public:
+    Walker(ImportSession& session, const ns::NamespaceMap& names, RelationshipBridge& bridge)
+        : session_(session)
+        , names_(names)
+        , bridge_(bridge)
+        , val_(names.qualify(ns::W, "val"))
+        , id_(names.qualify(ns::W, "id"))
+        , paraId_(names.qualify(ns::W14, "paraId"))
+        , pPr_(names.qualify(ns::W, "pPr"))
+        , pStyle_(names.qualify(ns::W, "pStyle"))
+        , numPr_(names.qualify(ns::W, "numPr"))
+    {
+        for (const char* local : {"keepNext", "keepLines", "pageBreakBefore", "framePr", "widowControl"})
+            beforeNumPr_.push_back(names.qualify(ns::W, local));
+    }
+
+    void run(pugi::xml_node root)
+    {
+        for (pugi::xml_node node = root; node;) {
+            if (node.type() == pugi::node_element)
+                visit(node);
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node && node != root && !node.next_sibling())
+                node = node.parent();
+            node = (node && node != root) ? node.next_sibling() : pugi::xml_node();
+        }
+        for (pugi::xml_node node : doomed_)
+            node.parent().remove_child(node);
+    }
+
+private:
+    void visit(pugi::xml_node node)
+    {
+        rewriteAttributes(node);
+        const char* name = node.name();
+        if (names_.inNamespace(name, ns::W))
+            visitWordElement(node, ns::localName(name));
+        else if (const std::string_view local = ns::localName(name); local == "docPr" || local == "cNvPr")
+            renumberDrawing(node);
+    }
+
+    void rewriteAttributes(pugi::xml_node node)
+    {
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;) {
+            pugi::xml_attribute next = attribute.next_attribute();
+            if (isReferenceAttribute(attribute.name(), names_) && *attribute.value()) {
+                const std::string id = bridge_.map(attribute.value());
+                if (!id.empty()) {
+                    attribute.set_value(id.c_str());
+                } else {
+                    const std::string_view local = ns::localName(node.name());
+                    if (local == "headerReference" || local == "footerReference")
+                        doomed_.push_back(node);
+                    node.remove_attribute(attribute);
+                }
+            } else if (paraId_ == attribute.name()) {
+                const std::string fresh = session_.index.claimParagraphId(attribute.value());
+                session_.paragraphIds[attribute.value()] = fresh;
+                attribute.set_value(fresh.c_str());
+            }
+            attribute = next;
+        }
+    }
+
+    void visitWordElement(pugi::xml_node node, std::string_view local)
+    {
+        if (local == "p") {
+            ensureParagraphStyle(node);
+            keepStyleList(node);
+        } else if (local == "pStyle" || local == "rStyle" || local == "tblStyle" || local == "basedOn"
+                   || local == "link" || local == "next" || local == "numStyleLink" || local == "styleLink") {
+            setValue(node, session_.styles->map(node.attribute(val_.c_str()).value()));
+        } else if (local == "numId") {
+            setValue(node, session_.numbering->map(node.attribute(val_.c_str()).value()));
+        } else if (local == "lvlPicBulletId") {
+            setValue(node, session_.numbering->mapPictureBullet(node.attribute(val_.c_str()).value()));
+        } else if (local == "rFonts") {
+            session_.fonts->remap(node, names_);
+        } else if (local == "bookmarkStart" || local == "bookmarkEnd") {
+            session_.bookmarks->remap(node, names_);
+        } else if (local == "instrText" || local == "fldChar" || local == "fldSimple" || local == "hyperlink") {
+            session_.bookmarks->collectReference(node, names_);
+        } else if (local == "dataBinding") {
+            session_.customXml->require(node.attribute(names_.qualify(ns::W, "storeItemID").c_str()).value());
+        } else if (local == "footnoteReference") {
+            mapNote(node, *session_.footnotes);
+        } else if (local == "endnoteReference") {
+            mapNote(node, *session_.endnotes);
+        } else if (local == "commentRangeStart" || local == "commentRangeEnd" || local == "commentReference") {
+            const std::string id = session_.comments->map(node.attribute(id_.c_str()).value());
+            if (id.empty())
+                doomed_.push_back(node);
+            else
+                node.attribute(id_.c_str()).set_value(id.c_str());
+        }
+    }
+
+    void setValue(pugi::xml_node node, const std::string& value)
+    {
+        if (pugi::xml_attribute attribute = node.attribute(val_.c_str()))
+            attribute.set_value(value.c_str());
+    }
+
+    void mapNote(pugi::xml_node reference, NoteImporter& notes)
+    {
+        const std::string id = notes.map(reference.attribute(id_.c_str()).value());
+        if (id.empty())
+            doomed_.push_back(reference);
+        else
+            reference.attribute(id_.c_str()).set_value(id.c_str());
+    }
+
+    void renumberDrawing(pugi::xml_node node)
+    {
+        if (pugi::xml_attribute id = node.attribute("id"))
+            id.set_value(session_.index.nextDrawingId());
+    }
+
+    // A paragraph without a style takes the default paragraph style of the document it is in.
+    // When the source's default is another style than the destination's, the paragraph names
+    // the source's default, which the walk then brings in like any other style.
+    void ensureParagraphStyle(pugi::xml_node paragraph)
+    {
+        const std::string& sourceDefault = session_.styles->sourceDefaultNeedingName();
+        if (sourceDefault.empty())
+            return;
+        pugi::xml_node properties = paragraph.child(pPr_.c_str());
+        if (properties.child(pStyle_.c_str()))
+            return;
+        if (!properties)
+            properties = paragraph.prepend_child(pPr_.c_str());
+        properties.prepend_child(pStyle_.c_str()).append_attribute(val_.c_str()).set_value(sourceDefault.c_str());
+    }
+
+    // A paragraph in a list through its style, whose style gives way to the destination's style
+    // of the same name, names the source's list directly (the walk then maps it to a list of this
+    // import), so that it keeps its numbering and does not join the destination's list.
+    void keepStyleList(pugi::xml_node paragraph)
+    {
+        pugi::xml_node properties = paragraph.child(pPr_.c_str());
+        if (!properties || properties.child(numPr_.c_str()))
+            return;
+        pugi::xml_node style = properties.child(pStyle_.c_str());
+        if (!style)
+            return;
+        const auto list = session_.styles->listLostByMatching(style.attribute(val_.c_str()).value());
+        if (!list)
+            return;
+        // numPr follows these in the schema's order of paragraph properties.
+        pugi::xml_node after = style;
+        for (const std::string& earlier : beforeNumPr_) {
+            if (pugi::xml_node found = properties.child(earlier.c_str()))
+                after = found;
+        }
+        pugi::xml_node added = properties.insert_child_after(numPr_.c_str(), after);
+        added.append_child(names_.qualify(ns::W, "ilvl").c_str()).append_attribute(val_.c_str()).set_value(list->level.c_str());
+        added.append_child(names_.qualify(ns::W, "numId").c_str()).append_attribute(val_.c_str()).set_value(list->numId.c_str());
+    }
+
+    ImportSession& session_;
+    const ns::NamespaceMap& names_;
+    RelationshipBridge& bridge_;
+    const std::string val_;
+    const std::string id_;
+    const std::string paraId_;
+    const std::string pPr_;
+    const std::string pStyle_;
+    const std::string numPr_;
+    std::vector<std::string> beforeNumPr_; // paragraph properties that precede w:numPr
+    std::vector<pugi::xml_node> doomed_;
+};
+
+} // namespace
+
+void remapContent(ImportSession& session, pugi::xml_node root, const ns::NamespaceMap& names, RelationshipBridge& bridge)
+{
+    Walker(session, names, bridge).run(root);
+}
+
+} // namespace word

@@ -1,0 +1,73 @@
+#include "CustomXmlImporter.h"
+
+#include "Namespaces.h"
+#include "PartCopier.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace word {
+
+namespace {
+
+constexpr const char* kCustomXmlType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml";
+constexpr const char* kCustomXmlPropertiesType
+    = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXmlProps";
+
+std::string upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+} // namespace
+
+CustomXmlImporter::CustomXmlImporter(ImportSession& session)
+    : session_(session)
+{
+}
+
+void CustomXmlImporter::require(const std::string& storeItemId)
+{
+    if (!storeItemId.empty())
+        required_.insert(upper(storeItemId));
+}
+
+std::vector<std::pair<std::string, std::string>> CustomXmlImporter::items(Package& package, const std::string& main)
+{
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const Relationship* item : package.relationships(main).ofType(kCustomXmlType)) {
+        if (item->external)
+            continue;
+        const std::string itemPart = Package::resolveTarget(main, item->target);
+        const std::string properties = package.relatedPart(itemPart, kCustomXmlPropertiesType);
+        if (properties.empty())
+            continue;
+        pugi::xml_document document;
+        const std::string bytes = package.bytes(properties);
+        if (!document.load_buffer(bytes.data(), bytes.size()))
+            continue;
+        for (pugi::xml_attribute attribute : document.document_element().attributes()) {
+            if (ns::localName(attribute.name()) == "itemID")
+                found.emplace_back(item->id, upper(attribute.value()));
+        }
+    }
+    return found;
+}
+
+void CustomXmlImporter::finish(RelationshipBridge& mainBridge)
+{
+    if (required_.empty())
+        return;
+    for (const auto& [id, item] : items(session_.destination, session_.destinationMain))
+        required_.erase(item);
+    for (const auto& [id, item] : items(session_.source, session_.sourceMain)) {
+        if (required_.erase(item))
+            mainBridge.map(id);
+    }
+    for (const std::string& item : required_)
+        session_.warn("Content controls of " + session_.source.displayName() + " are bound to the data store item "
+                      + item + ", which the document lacks; they keep the text they show.");
+}
+
+} // namespace word

@@ -1,0 +1,170 @@
+#include "DestinationIndex.h"
+
+#include "Namespaces.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace word {
+
+namespace {
+
+constexpr std::size_t kMaxBookmarkName = 40;
+
+std::string upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+long number(const char* text)
+{
+    return std::strtol(text, nullptr, 10);
+}
+
+// Content parts are parsed for reading only, so that a part nobody changes is saved as it came.
+pugi::xml_node readOnly(Package& package, const std::string& part, pugi::xml_document& holder)
+{
+    if (!package.hasPart(part))
+        return {};
+    const std::string bytes = package.bytes(part);
+    if (!holder.load_buffer(bytes.data(), bytes.size()))
+        return {};
+    return holder.document_element();
+}
+
+const char* const kCommentExtensionTypes[] = {
+    "http://schemas.microsoft.com/office/2016/09/relationships/commentsIds",
+    "http://schemas.microsoft.com/office/2018/08/relationships/commentsExtensible",
+};
+
+} // namespace
+
+DestinationIndex::DestinationIndex(Package& destination)
+{
+    const std::string main = destination.mainDocumentPart();
+    scanContent(destination.xml(main).document_element());
+
+    for (const Relationship& relationship : destination.relationships(main).all()) {
+        if (relationship.external)
+            continue;
+        const std::string part = Package::resolveTarget(main, relationship.target);
+        const bool notes = relationship.type == reltype::Footnotes || relationship.type == reltype::Endnotes;
+        const bool content = notes || relationship.type == reltype::Header || relationship.type == reltype::Footer
+            || relationship.type == reltype::Comments;
+        const bool extension = std::any_of(std::begin(kCommentExtensionTypes), std::end(kCommentExtensionTypes),
+                                           [&](const char* type) { return relationship.type == type; });
+        if (!content && !extension)
+            continue;
+        pugi::xml_document holder;
+        pugi::xml_node root = readOnly(destination, part, holder);
+        if (!root)
+            continue;
+        if (extension) {
+            for (pugi::xpath_node found : root.select_nodes(".//@*[local-name()='durableId']"))
+                durableIds_.insert(upper(found.attribute().value()));
+            continue;
+        }
+        scanContent(root);
+        if (relationship.type == reltype::Footnotes)
+            scanNotes(root, maxFootnoteId_);
+        else if (relationship.type == reltype::Endnotes)
+            scanNotes(root, maxEndnoteId_);
+        else if (relationship.type == reltype::Comments)
+            scanNotes(root, maxCommentId_);
+    }
+
+    const std::string numbering = destination.relatedPart(main, reltype::Numbering);
+    pugi::xml_document holder;
+    if (pugi::xml_node root = readOnly(destination, numbering, holder)) {
+        for (pugi::xpath_node found : root.select_nodes(".//*[local-name()='nsid']/@*[local-name()='val']"))
+            listSignatures_.insert(upper(found.attribute().value()));
+    }
+}
+
+void DestinationIndex::scanContent(pugi::xml_node root)
+{
+    const ns::NamespaceMap names(root);
+    const std::string paraId = names.qualify(ns::W14, "paraId");
+    const std::string wId = names.qualify(ns::W, "id");
+    const std::string wName = names.qualify(ns::W, "name");
+    for (pugi::xml_node node = root.first_child(); node;) {
+        if (node.type() == pugi::node_element) {
+            const std::string_view local = ns::localName(node.name());
+            if (local == "docPr" || local == "cNvPr") {
+                const long id = number(node.attribute("id").value());
+                if (id > 0)
+                    maxDrawingId_ = std::max<unsigned>(maxDrawingId_, static_cast<unsigned>(id));
+            } else if (names.is(node.name(), ns::W, "bookmarkStart") || names.is(node.name(), ns::W, "bookmarkEnd")) {
+                maxBookmarkId_ = std::max(maxBookmarkId_, number(node.attribute(wId.c_str()).value()));
+                if (pugi::xml_attribute name = node.attribute(wName.c_str()))
+                    bookmarkNames_.insert(upper(name.value()));
+            }
+            if (pugi::xml_attribute id = node.attribute(paraId.c_str()))
+                paragraphIds_.insert(upper(id.value()));
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != root && !node.next_sibling())
+            node = node.parent();
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
+    }
+}
+
+void DestinationIndex::scanNotes(pugi::xml_node root, long& maxId)
+{
+    const ns::NamespaceMap names(root);
+    const std::string wId = names.qualify(ns::W, "id");
+    for (pugi::xml_node note : root.children())
+        maxId = std::max(maxId, number(note.attribute(wId.c_str()).value()));
+}
+
+std::string DestinationIndex::claimBookmarkName(const std::string& wanted)
+{
+    if (bookmarkNames_.insert(upper(wanted)).second)
+        return wanted;
+    int& suffix = nextSuffix_.try_emplace(upper(wanted), 1).first->second;
+    std::string name;
+    do {
+        const std::string tail = "_" + std::to_string(suffix++);
+        name = wanted.substr(0, std::min(wanted.size(), kMaxBookmarkName - tail.size())) + tail;
+    } while (!bookmarkNames_.insert(upper(name)).second);
+    return name;
+}
+
+std::string DestinationIndex::claimParagraphId(const std::string& wanted)
+{
+    if (!wanted.empty() && paragraphIds_.insert(upper(wanted)).second)
+        return wanted;
+    return freshHex(paragraphIds_);
+}
+
+std::string DestinationIndex::freshDurableId()
+{
+    return freshHex(durableIds_);
+}
+
+std::string DestinationIndex::freshListSignature()
+{
+    return freshHex(listSignatures_);
+}
+
+// Eight hex digits below 0x80000000 (the range that paraId and durableId allow), not yet used.
+std::string DestinationIndex::freshHex(std::set<std::string>& used)
+{
+    for (;;) {
+        char text[9];
+        std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(random_() % 0x7FFFFFFEu) + 1u);
+        if (used.insert(text).second)
+            return text;
+    }
+}
+
+} // namespace word

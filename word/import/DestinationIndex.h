@@ -1,0 +1,56 @@
+#pragma once
+// The identifiers already in use in a destination package, gathered in one scan of every part
+// that holds document content (main part, headers, footers, notes, comments), and kept up to date
+// as imports hand out new ones. Every "fresh" identifier of an import comes from here.
+
+#include "package/Package.h"
+
+#include <cstdint>
+#include <random>
+#include <map>
+#include <set>
+#include <string>
+
+namespace word {
+
+class DestinationIndex {
+public:
+    explicit DestinationIndex(Package& destination);
+
+    // wp:docPr and *:cNvPr ids, unique across all content parts.
+    unsigned nextDrawingId() { return ++maxDrawingId_; }
+    long nextBookmarkId() { return ++maxBookmarkId_; }
+    // `wanted` if no bookmark of that name exists (names compare without regard to case), else
+    // "wanted_1", "wanted_2", ... within the 40 characters a bookmark name may have. Reserves it.
+    std::string claimBookmarkName(const std::string& wanted);
+
+    long nextFootnoteId() { return ++maxFootnoteId_; }
+    long nextEndnoteId() { return ++maxEndnoteId_; }
+    long nextCommentId() { return ++maxCommentId_; }
+
+    // w14:paraId values: `wanted` when free, else a fresh one. Reserves it.
+    std::string claimParagraphId(const std::string& wanted);
+    // A fresh w16cid:durableId, reserved.
+    std::string freshDurableId();
+    // A fresh w:nsid for a list definition, reserved.
+    std::string freshListSignature();
+
+private:
+    void scanContent(pugi::xml_node root);
+    void scanNotes(pugi::xml_node root, long& maxId);
+    std::string freshHex(std::set<std::string>& used);
+
+    unsigned maxDrawingId_ = 0;
+    long maxBookmarkId_ = -1;
+    long maxFootnoteId_ = 0;
+    long maxEndnoteId_ = 0;
+    long maxCommentId_ = -1;
+    std::set<std::string> bookmarkNames_; // upper case
+    std::map<std::string, int> nextSuffix_; // upper-case name -> first suffix worth trying
+    std::set<std::string> paragraphIds_;  // upper case hex
+    std::set<std::string> durableIds_;
+    std::set<std::string> listSignatures_;
+    std::mt19937 random_{20250611u};
+};
+
+} // namespace word

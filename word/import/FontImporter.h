@@ -1,0 +1,35 @@
+#pragma once
+// Fonts of imported content. Fonts named by the content are added to the destination's font
+// table when it lacks them. Theme fonts ("minorHAnsi") stand for the fonts of the document's
+// theme; where the source's theme font differs from the destination's, the content names the
+// source's font directly so that it keeps its look.
+
+#include "ImportSession.h"
+#include "Namespaces.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace word {
+
+class FontImporter {
+public:
+    explicit FontImporter(ImportSession& session);
+
+    // A w:rFonts element of imported content.
+    void remap(pugi::xml_node fonts, const ns::NamespaceMap& names);
+    // Adds the fonts named so far to the destination's font table. Run once, after all content.
+    void finish();
+
+private:
+    using ThemeFonts = std::map<std::string, std::string>; // "minorHAnsi" -> typeface
+    ThemeFonts readTheme(Package& package, const std::string& main);
+
+    ImportSession& session_;
+    ThemeFonts sourceTheme_;
+    ThemeFonts destinationTheme_;
+    std::set<std::string> used_;
+};
+
+} // namespace word

@@ -1,0 +1,103 @@
+#include "FragmentImporter.h"
+
+#include "BookmarkRenamer.h"
+#include "CommentImporter.h"
+#include "CustomXmlImporter.h"
+#include "ContentRemapper.h"
+#include "DestinationIndex.h"
+#include "FontImporter.h"
+#include "Namespaces.h"
+#include "NoteImporter.h"
+#include "NumberingImporter.h"
+#include "PartCopier.h"
+#include "StyleImporter.h"
+#include "package/WordError.h"
+
+namespace word {
+
+struct FragmentImporter::State {
+    std::string destinationMain;
+    std::unique_ptr<DestinationIndex> index; // made on the first import
+    StyleCatalog styles;
+    NumberingCatalog numbering;
+};
+
+FragmentImporter::FragmentImporter(Package& destination)
+    : destination_(destination)
+    , state_(std::make_unique<State>())
+{
+    state_->destinationMain = destination_.mainDocumentPart();
+}
+
+FragmentImporter::~FragmentImporter() = default;
+
+ImportedBody FragmentImporter::import(Package& source)
+{
+    // The source is read from its bytes: asking the package for a tree would mark it changed.
+    const std::string sourceMain = source.mainDocumentPart();
+    pugi::xml_document sourceDocument;
+    const std::string bytes = source.bytes(sourceMain);
+    if (const pugi::xml_parse_result parsed = sourceDocument.load_buffer(bytes.data(), bytes.size()); !parsed)
+        throw WordError("paste", source.displayName(),
+                        std::string("the document part is not well-formed XML (") + parsed.description() + ")");
+    pugi::xml_node sourceRoot = sourceDocument.document_element();
+    const ns::NamespaceMap names(sourceRoot);
+    pugi::xml_node sourceBody = sourceRoot.child(names.qualify(ns::W, "body").c_str());
+    if (!sourceBody)
+        throw WordError("paste", source.displayName(), "the document has no body");
+
+    if (!state_->index)
+        state_->index = std::make_unique<DestinationIndex>(destination_);
+
+    ImportedBody result;
+    ImportSession session(source, destination_, *state_->index, result.warnings, sourceMain, state_->destinationMain);
+    PartCopier parts(session);
+    StyleImporter styles(session, state_->styles);
+    NumberingImporter numbering(session, state_->numbering);
+    NoteImporter footnotes(session, NoteKind::Footnote);
+    NoteImporter endnotes(session, NoteKind::Endnote);
+    CommentImporter comments(session);
+    BookmarkRenamer bookmarks(session);
+    FontImporter fonts(session);
+    CustomXmlImporter customXml(session);
+    session.parts = &parts;
+    session.styles = &styles;
+    session.numbering = &numbering;
+    session.footnotes = &footnotes;
+    session.endnotes = &endnotes;
+    session.comments = &comments;
+    session.bookmarks = &bookmarks;
+    session.fonts = &fonts;
+    session.customXml = &customXml;
+
+    pugi::xml_node body = result.blocks.append_child(sourceBody.name());
+    const std::string sectPr = names.qualify(ns::W, "sectPr");
+    pugi::xml_node finalSection = sourceBody.last_child();
+    while (finalSection && finalSection.type() != pugi::node_element)
+        finalSection = finalSection.previous_sibling();
+    if (finalSection && sectPr != finalSection.name())
+        finalSection = pugi::xml_node();
+    for (pugi::xml_node child : sourceBody.children()) {
+        if (child != finalSection)
+            body.append_copy(child);
+    }
+    if (finalSection)
+        result.finalSection.append_copy(finalSection);
+
+    RelationshipBridge bridge(session, sourceMain, state_->destinationMain);
+    remapContent(session, body, names, bridge);
+    if (result.sectionProperties())
+        remapContent(session, result.sectionProperties(), names, bridge);
+    comments.finish();
+    bookmarks.finish();
+    fonts.finish();
+    customXml.finish(bridge);
+
+    pugi::xml_node destinationRoot = destination_.xml(state_->destinationMain).document_element();
+    for (const std::string& prefix : ns::mergeDeclarations(destinationRoot, sourceRoot))
+        session.warn("The namespace prefix " + prefix + " of " + source.displayName()
+                     + " means something else in the master; content using it may read differently.");
+    return result;
+}
+
+} // namespace word

@@ -1,0 +1,59 @@
+#pragma once
+// What one import shares between its steps: the two packages, the destination's identifiers and
+// the warnings. Each step (parts, styles, lists, notes, bookmarks, ...) remembers what it already
+// brought in during this import, so content referenced twice is brought in once.
+
+#include "DestinationIndex.h"
+#include "package/Package.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace word {
+
+class BookmarkRenamer;
+class CommentImporter;
+class CustomXmlImporter;
+class FontImporter;
+class NoteImporter;
+class NumberingImporter;
+class PartCopier;
+class StyleImporter;
+
+struct ImportSession {
+    ImportSession(Package& source, Package& destination, DestinationIndex& index, std::vector<std::string>& warnings,
+                  std::string sourceMain, std::string destinationMain)
+        : source(source)
+        , destination(destination)
+        , index(index)
+        , warnings(warnings)
+        , sourceMain(std::move(sourceMain))
+        , destinationMain(std::move(destinationMain))
+    {
+    }
+
+    Package& source;
+    Package& destination;
+    DestinationIndex& index;
+    std::vector<std::string>& warnings;
+    std::string sourceMain;
+    std::string destinationMain;
+
+    PartCopier* parts = nullptr;
+    StyleImporter* styles = nullptr;
+    NumberingImporter* numbering = nullptr;
+    NoteImporter* footnotes = nullptr;
+    NoteImporter* endnotes = nullptr;
+    CommentImporter* comments = nullptr;
+    BookmarkRenamer* bookmarks = nullptr;
+    FontImporter* fonts = nullptr;
+    CustomXmlImporter* customXml = nullptr;
+
+    // w14:paraId values of the source and what they became (for the comment extension parts).
+    std::map<std::string, std::string> paragraphIds;
+
+    void warn(std::string sentence) { warnings.push_back(std::move(sentence)); }
+};
+
+} // namespace word

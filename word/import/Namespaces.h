@@ -1,0 +1,55 @@
+#pragma once
+// Namespace handling for imported XML. pugixml keeps qualified names as written, so a part's
+// prefixes are looked up in the declarations of its root element (every producer we know puts
+// them there); the usual prefixes serve when a root declares nothing.
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace word::ns {
+
+inline constexpr const char* W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline constexpr const char* R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr const char* WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+inline constexpr const char* A = "http://schemas.openxmlformats.org/drawingml/2006/main";
+inline constexpr const char* MC = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+inline constexpr const char* O = "urn:schemas-microsoft-com:office:office";
+inline constexpr const char* W14 = "http://schemas.microsoft.com/office/word/2010/wordml";
+inline constexpr const char* W15 = "http://schemas.microsoft.com/office/word/2012/wordml";
+inline constexpr const char* W16CID = "http://schemas.microsoft.com/office/word/2016/wordml/cid";
+inline constexpr const char* W16CEX = "http://schemas.microsoft.com/office/word/2018/wordml/cex";
+inline constexpr const char* DSP = "http://schemas.microsoft.com/office/drawing/2008/diagram";
+
+// The local part of a qualified name ("w:p" gives "p").
+std::string_view localName(const char* qualifiedName);
+// The prefix of a qualified name ("w:p" gives "w", "p" gives "").
+std::string_view prefixOf(const char* qualifiedName);
+
+class NamespaceMap {
+public:
+    explicit NamespaceMap(pugi::xml_node root);
+
+    // The namespace URI that `prefix` stands for, or "" when unknown.
+    std::string_view uriOf(std::string_view prefix) const;
+    // True when `qualifiedName` is `local` in namespace `uri`.
+    bool is(const char* qualifiedName, const char* uri, std::string_view local) const;
+    bool inNamespace(const char* qualifiedName, const char* uri) const;
+    // "prefix:local" for `uri`, with the prefix this part uses for it.
+    std::string qualify(const char* uri, std::string_view local) const;
+
+private:
+    std::vector<std::pair<std::string, std::string>> bindings_; // prefix -> uri
+};
+
+// Declares on `destinationRoot` every namespace that `sourceRoot` declares and the destination
+// lacks, and adds the source's ignorable prefixes to the destination's mc:Ignorable list, so that
+// content moved from one part into the other stays well-formed and readable. Returns the
+// prefixes that are bound to different namespaces in the two roots (content using them would
+// change meaning), for the caller to report.
+std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot);
+
+} // namespace word::ns

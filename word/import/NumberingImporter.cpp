@@ -1,0 +1,170 @@
+#include "NumberingImporter.h"
+
+#include "ContentRemapper.h"
+#include "PartCopier.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace word {
+
+namespace {
+
+constexpr const char* kNumberingType = "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
+
+long number(const char* text)
+{
+    return std::strtol(text, nullptr, 10);
+}
+
+} // namespace
+
+NumberingImporter::NumberingImporter(ImportSession& session, NumberingCatalog& catalog)
+    : session_(session)
+    , catalog_(catalog)
+{
+    sourcePart_ = session_.source.relatedPart(session_.sourceMain, reltype::Numbering);
+    pugi::xml_node root;
+    if (!sourcePart_.empty() && session_.source.hasPart(sourcePart_)) {
+        const std::string bytes = session_.source.bytes(sourcePart_);
+        if (sourceDocument_.load_buffer(bytes.data(), bytes.size()))
+            root = sourceDocument_.document_element();
+        else
+            session_.warn("The list definitions of the document could not be read; its lists lose their numbers.");
+    }
+    sourceNames_ = std::make_unique<ns::NamespaceMap>(root);
+    for (pugi::xml_node node : root.children()) {
+        const std::string_view local = ns::localName(node.name());
+        if (local == "num")
+            sourceNums_.emplace(node.attribute(wName("numId").c_str()).value(), node);
+        else if (local == "abstractNum")
+            sourceAbstracts_.emplace(node.attribute(wName("abstractNumId").c_str()).value(), node);
+        else if (local == "numPicBullet")
+            sourcePictureBullets_.emplace(node.attribute(wName("numPicBulletId").c_str()).value(), node);
+    }
+}
+
+NumberingImporter::~NumberingImporter() = default;
+
+void NumberingImporter::loadCatalog()
+{
+    if (catalog_.loaded)
+        return;
+    catalog_.loaded = true;
+    const std::string part = session_.destination.relatedPart(session_.destinationMain, reltype::Numbering);
+    if (part.empty() || !session_.destination.hasPart(part))
+        return;
+    pugi::xml_node root = session_.destination.xml(part).document_element();
+    const ns::NamespaceMap names(root);
+    for (pugi::xml_node node : root.children()) {
+        const std::string_view local = ns::localName(node.name());
+        if (local == "num" && !catalog_.firstNum)
+            catalog_.firstNum = node;
+        if (local == "numIdMacAtCleanup")
+            catalog_.cleanup = node;
+        if (local == "num")
+            catalog_.maxNumId = std::max(catalog_.maxNumId, number(node.attribute(names.qualify(ns::W, "numId").c_str()).value()));
+        else if (local == "abstractNum")
+            catalog_.maxAbstractId = std::max(
+                catalog_.maxAbstractId, number(node.attribute(names.qualify(ns::W, "abstractNumId").c_str()).value()));
+        else if (local == "numPicBullet")
+            catalog_.maxPictureBulletId = std::max(
+                catalog_.maxPictureBulletId, number(node.attribute(names.qualify(ns::W, "numPicBulletId").c_str()).value()));
+    }
+}
+
+pugi::xml_node NumberingImporter::destinationRoot()
+{
+    loadCatalog();
+    pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Numbering,
+                                            "/word/numbering.xml", kNumberingType, "w:numbering");
+    if (!bridge_) {
+        for (const std::string& prefix : ns::mergeDeclarations(root, sourceDocument_.document_element()))
+            session_.warn("The namespace prefix " + prefix + " means different things in the two list definitions.");
+        bridge_ = std::make_unique<RelationshipBridge>(
+            session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, reltype::Numbering));
+    }
+    return root;
+}
+
+std::string NumberingImporter::map(const std::string& sourceNumId)
+{
+    if (sourceNumId.empty() || number(sourceNumId.c_str()) == 0)
+        return sourceNumId;
+    if (auto known = mappedNums_.find(sourceNumId); known != mappedNums_.end())
+        return known->second;
+    auto source = sourceNums_.find(sourceNumId);
+    const std::string sourceAbstractId = source == sourceNums_.end()
+        ? std::string()
+        : source->second.child(wName("abstractNumId").c_str()).attribute(wName("val").c_str()).value();
+    if (!sourceAbstracts_.count(sourceAbstractId)) {
+        session_.warn("The list " + sourceNumId + " of " + session_.source.displayName()
+                      + " has no definition; its paragraphs are carried without list numbers.");
+        return mappedNums_.emplace(sourceNumId, "0").first->second;
+    }
+
+    pugi::xml_node root = destinationRoot();
+    const std::string id = std::to_string(++catalog_.maxNumId);
+    mappedNums_.emplace(sourceNumId, id);
+    const std::string abstractId = mapAbstract(sourceAbstractId);
+
+    // The schema wants picture bullets first, then list definitions, then lists.
+    pugi::xml_node copy = catalog_.cleanup ? root.insert_copy_before(source->second, catalog_.cleanup)
+                                           : root.append_copy(source->second);
+    if (!catalog_.firstNum)
+        catalog_.firstNum = copy;
+    copy.attribute(wName("numId").c_str()).set_value(id.c_str());
+    copy.child(wName("abstractNumId").c_str()).attribute(wName("val").c_str()).set_value(abstractId.c_str());
+    remapContent(session_, copy, *sourceNames_, *bridge_);
+    return id;
+}
+
+std::string NumberingImporter::mapAbstract(const std::string& sourceAbstractId)
+{
+    if (auto known = mappedAbstracts_.find(sourceAbstractId); known != mappedAbstracts_.end())
+        return known->second;
+    const pugi::xml_node source = sourceAbstracts_.at(sourceAbstractId);
+    const std::string id = std::to_string(++catalog_.maxAbstractId);
+    mappedAbstracts_.emplace(sourceAbstractId, id);
+
+    pugi::xml_node root = destinationRoot();
+    pugi::xml_node copy = catalog_.firstNum ? root.insert_copy_before(source, catalog_.firstNum) : root.append_copy(source);
+    copy.attribute(wName("abstractNumId").c_str()).set_value(id.c_str());
+
+    const std::string nsid = wName("nsid");
+    pugi::xml_node signature = copy.child(nsid.c_str());
+    if (!signature)
+        signature = copy.prepend_child(nsid.c_str());
+    pugi::xml_attribute value = signature.attribute(wName("val").c_str());
+    if (!value)
+        value = signature.append_attribute(wName("val").c_str());
+    value.set_value(session_.index.freshListSignature().c_str());
+    remapContent(session_, copy, *sourceNames_, *bridge_);
+    return id;
+}
+
+std::string NumberingImporter::mapPictureBullet(const std::string& sourceId)
+{
+    if (auto known = mappedPictureBullets_.find(sourceId); known != mappedPictureBullets_.end())
+        return known->second;
+    auto source = sourcePictureBullets_.find(sourceId);
+    if (source == sourcePictureBullets_.end())
+        return mappedPictureBullets_.emplace(sourceId, sourceId).first->second;
+
+    pugi::xml_node root = destinationRoot();
+    const std::string id = std::to_string(++catalog_.maxPictureBulletId);
+    mappedPictureBullets_.emplace(sourceId, id);
+    pugi::xml_node first = root.first_child();
+    for (pugi::xml_node node : root.children()) {
+        if (ns::localName(node.name()) != "numPicBullet") {
+            first = node;
+            break;
+        }
+    }
+    pugi::xml_node copy = first ? root.insert_copy_before(source->second, first) : root.append_copy(source->second);
+    copy.attribute(wName("numPicBulletId").c_str()).set_value(id.c_str());
+    remapContent(session_, copy, *sourceNames_, *bridge_);
+    return id;
+}
+
+} // namespace word

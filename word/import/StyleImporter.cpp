@@ -1,0 +1,178 @@
+#include "StyleImporter.h"
+
+#include "ContentRemapper.h"
+#include "PartCopier.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <set>
+
+namespace word {
+
+namespace {
+
+constexpr const char* kStylesType = "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
+
+std::string upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+std::string serialised(pugi::xml_node node)
+{
+    struct Writer : pugi::xml_writer {
+        std::string text;
+        void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+    } writer;
+    if (node)
+        node.print(writer, "", pugi::format_raw);
+    return writer.text;
+}
+
+bool isDefaultParagraphStyle(pugi::xml_node style, const ns::NamespaceMap& names)
+{
+    const std::string type = names.qualify(ns::W, "type");
+    const std::string isDefault = names.qualify(ns::W, "default");
+    const char* flag = style.attribute(isDefault.c_str()).value();
+    return std::strcmp(style.attribute(type.c_str()).value(), "paragraph") == 0
+        && (std::strcmp(flag, "1") == 0 || std::strcmp(flag, "true") == 0 || std::strcmp(flag, "on") == 0);
+}
+
+std::string styleName(pugi::xml_node style, const ns::NamespaceMap& names, const std::string& id)
+{
+    const std::string name = names.qualify(ns::W, "name");
+    const std::string val = names.qualify(ns::W, "val");
+    const char* text = style.child(name.c_str()).attribute(val.c_str()).value();
+    return upper(*text ? text : id);
+}
+
+} // namespace
+
+StyleImporter::StyleImporter(ImportSession& session, StyleCatalog& catalog)
+    : session_(session)
+    , catalog_(catalog)
+{
+    sourcePart_ = session_.source.relatedPart(session_.sourceMain, reltype::Styles);
+    pugi::xml_node root;
+    if (!sourcePart_.empty() && session_.source.hasPart(sourcePart_)) {
+        const std::string bytes = session_.source.bytes(sourcePart_);
+        if (sourceDocument_.load_buffer(bytes.data(), bytes.size()))
+            root = sourceDocument_.document_element();
+        else
+            session_.warn("The styles of the document could not be read; its text takes the master's styles.");
+    }
+    sourceNames_ = std::make_unique<ns::NamespaceMap>(root);
+    if (!root)
+        return;
+
+    loadCatalog();
+    const std::string styleId = sourceNames_->qualify(ns::W, "styleId");
+    const std::string style = sourceNames_->qualify(ns::W, "style");
+    for (pugi::xml_node node : root.children(style.c_str())) {
+        const std::string id = node.attribute(styleId.c_str()).value();
+        sourceStyles_.emplace(id, node);
+        if (isDefaultParagraphStyle(node, *sourceNames_)
+            && styleName(node, *sourceNames_, id) != catalog_.defaultParagraphName)
+            sourceDefaultNeedingName_ = id;
+    }
+    const std::string docDefaults = sourceNames_->qualify(ns::W, "docDefaults");
+    if (serialised(root.child(docDefaults.c_str())) != catalog_.docDefaults)
+        session_.warn("The default font and paragraph settings of " + session_.source.displayName()
+                      + " differ from the master's; its text without formatting of its own takes the master's.");
+}
+
+StyleImporter::~StyleImporter() = default;
+
+void StyleImporter::loadCatalog()
+{
+    if (catalog_.loaded)
+        return;
+    catalog_.loaded = true;
+    const std::string part = session_.destination.relatedPart(session_.destinationMain, reltype::Styles);
+    if (part.empty() || !session_.destination.hasPart(part))
+        return;
+    pugi::xml_node root = session_.destination.xml(part).document_element();
+    const ns::NamespaceMap names(root);
+    const std::string styleId = names.qualify(ns::W, "styleId");
+    const std::string style = names.qualify(ns::W, "style");
+    for (pugi::xml_node node : root.children(style.c_str())) {
+        const std::string id = node.attribute(styleId.c_str()).value();
+        const std::string name = styleName(node, names, id);
+        catalog_.ids.insert(id);
+        catalog_.idByName.emplace(name, id);
+        if (isDefaultParagraphStyle(node, names))
+            catalog_.defaultParagraphName = name;
+    }
+    catalog_.docDefaults = serialised(root.child(names.qualify(ns::W, "docDefaults").c_str()));
+}
+
+pugi::xml_node StyleImporter::destinationRoot()
+{
+    pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Styles,
+                                            "/word/styles.xml", kStylesType, "w:styles");
+    if (!declarationsMerged_) {
+        declarationsMerged_ = true;
+        for (const std::string& prefix : ns::mergeDeclarations(root, sourceDocument_.document_element()))
+            session_.warn("The namespace prefix " + prefix + " means different things in the two style sheets.");
+        bridge_ = std::make_unique<RelationshipBridge>(session_, sourcePart_, session_.destination.relatedPart(
+                                                                                  session_.destinationMain, reltype::Styles));
+    }
+    return root;
+}
+
+std::string StyleImporter::map(const std::string& sourceId)
+{
+    if (auto known = mapped_.find(sourceId); known != mapped_.end())
+        return known->second;
+    auto source = sourceStyles_.find(sourceId);
+    if (source == sourceStyles_.end())
+        return mapped_.emplace(sourceId, sourceId).first->second;
+
+    const std::string name = styleName(source->second, *sourceNames_, sourceId);
+    if (auto existing = catalog_.idByName.find(name); existing != catalog_.idByName.end())
+        return mapped_.emplace(sourceId, existing->second).first->second;
+
+    std::string id = sourceId;
+    for (int suffix = 1; catalog_.ids.count(id); ++suffix)
+        id = sourceId + std::to_string(suffix);
+    catalog_.ids.insert(id);
+    catalog_.idByName.emplace(name, id);
+    mapped_.emplace(sourceId, id); // before the walk below: styles may name each other
+    imported_.insert(sourceId);
+
+    pugi::xml_node copy = destinationRoot().append_copy(source->second);
+    copy.attribute(sourceNames_->qualify(ns::W, "styleId").c_str()).set_value(id.c_str());
+    copy.remove_attribute(sourceNames_->qualify(ns::W, "default").c_str());
+    remapContent(session_, copy, *sourceNames_, *bridge_);
+    return id;
+}
+
+std::optional<StyleImporter::ListMembership> StyleImporter::listLostByMatching(const std::string& sourceId)
+{
+    auto source = sourceStyles_.find(sourceId);
+    if (source == sourceStyles_.end())
+        return std::nullopt;
+    map(sourceId);
+    if (imported_.count(sourceId))
+        return std::nullopt; // the copied style carries its own list
+    const std::string pPr = sourceNames_->qualify(ns::W, "pPr");
+    const std::string numPr = sourceNames_->qualify(ns::W, "numPr");
+    const std::string numId = sourceNames_->qualify(ns::W, "numId");
+    const std::string ilvl = sourceNames_->qualify(ns::W, "ilvl");
+    const std::string basedOn = sourceNames_->qualify(ns::W, "basedOn");
+    const std::string val = sourceNames_->qualify(ns::W, "val");
+    std::set<std::string> visited;
+    for (auto style = source; style != sourceStyles_.end() && visited.insert(style->first).second;) {
+        pugi::xml_node list = style->second.child(pPr.c_str()).child(numPr.c_str());
+        if (pugi::xml_node id = list.child(numId.c_str())) {
+            const char* level = list.child(ilvl.c_str()).attribute(val.c_str()).value();
+            return ListMembership{id.attribute(val.c_str()).value(), *level ? level : "0"};
+        }
+        style = sourceStyles_.find(style->second.child(basedOn.c_str()).attribute(val.c_str()).value());
+    }
+    return std::nullopt;
+}
+
+} // namespace word

@@ -1,0 +1,69 @@
+#pragma once
+// Styles of imported content. A style is matched by its name (ids differ between languages and
+// producers): when the destination has a style of that name, the destination's wins and the
+// content refers to its id; otherwise the source's style is copied under an id free in the
+// destination, with the styles it is based on, linked to and followed by.
+
+#include "ImportSession.h"
+#include "Namespaces.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace word {
+
+class RelationshipBridge;
+
+// The destination's styles, read once per importer and kept current as styles are added.
+struct StyleCatalog {
+    bool loaded = false;
+    std::map<std::string, std::string> idByName; // upper-case name -> id
+    std::set<std::string> ids;
+    std::string defaultParagraphName;            // upper case
+    std::string docDefaults;                     // serialised, for comparison
+};
+
+class StyleImporter {
+public:
+    StyleImporter(ImportSession& session, StyleCatalog& catalog);
+    ~StyleImporter();
+
+    // The destination id for the source style `sourceId`, importing the style when needed.
+    // An id that the source does not define is kept as it is.
+    std::string map(const std::string& sourceId);
+
+    // The source's default paragraph style id when it differs by name from the destination's
+    // (paragraphs without a style must then name it), else "".
+    const std::string& sourceDefaultNeedingName() const { return sourceDefaultNeedingName_; }
+
+    struct ListMembership {
+        std::string numId; // source w:numId
+        std::string level; // w:ilvl, "0" when the style names none
+    };
+    // The list that the source style `sourceId` puts its paragraphs in (through its own
+    // properties or those of the styles it is based on), when the destination's style of the same
+    // name takes its place: the paragraphs must then name that list themselves, or they would
+    // join the destination's list. Empty otherwise.
+    std::optional<ListMembership> listLostByMatching(const std::string& sourceId);
+
+private:
+    void loadCatalog();
+    pugi::xml_node destinationRoot();
+
+    ImportSession& session_;
+    StyleCatalog& catalog_;
+    pugi::xml_document sourceDocument_;
+    std::unique_ptr<ns::NamespaceMap> sourceNames_;
+    std::map<std::string, pugi::xml_node> sourceStyles_;
+    std::map<std::string, std::string> mapped_;
+    std::set<std::string> imported_; // source ids copied into the destination by this import
+    std::string sourceDefaultNeedingName_;
+    std::string sourcePart_;
+    std::unique_ptr<RelationshipBridge> bridge_;
+    bool declarationsMerged_ = false;
+};
+
+} // namespace word

@@ -1,0 +1,148 @@
+#include "AtomicFile.h"
+
+#include "WordError.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace word {
+
+namespace {
+
+std::string errorText(int code)
+{
+    return std::strerror(code);
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file that `path` names in the end: a symbolic link is followed.
+std::string finalTarget(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved))
+            return resolved;
+    }
+    return path;
+}
+
+class TemporaryFile {
+public:
+    TemporaryFile(const std::string& target, const std::string& displayPath)
+        : displayPath_(displayPath)
+    {
+        path_ = folderOf(target) + "/." + nameOf(target) + ".XXXXXX";
+        fd_ = ::mkstemp(path_.data());
+        if (fd_ < 0)
+            throw WordError("save", displayPath_,
+                            "cannot create a temporary file in " + folderOf(target) + ": " + errorText(errno));
+    }
+    ~TemporaryFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!committed_)
+            ::unlink(path_.c_str());
+    }
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+    void closeFile()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0)
+            fail("cannot finish writing");
+    }
+    void committed() { committed_ = true; }
+    [[noreturn]] void fail(const std::string& what) const
+    {
+        throw WordError("save", displayPath_, what + ": " + errorText(errno));
+    }
+
+private:
+    std::string displayPath_;
+    std::string path_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+} // namespace
+
+void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write)
+{
+    const std::string target = finalTarget(path);
+    struct stat existing;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        throw WordError("save", path, "this is a folder, not a file");
+    const bool noWriteBit = exists && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (exists && (noWriteBit || ::access(target.c_str(), W_OK) != 0))
+        throw WordError("save", path, "the file is read-only; it was left unchanged");
+
+    TemporaryFile temporary(target, path);
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = write ? write(temporary.fd(), data, left) : ::write(temporary.fd(), data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            temporary.fail("writing failed, the file was left unchanged");
+        }
+        if (written == 0) {
+            errno = EIO;
+            temporary.fail("writing failed, the file was left unchanged");
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::fsync(temporary.fd()) != 0)
+        temporary.fail("flushing to disk failed, the file was left unchanged");
+    const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
+    if (::fchmod(temporary.fd(), mode) != 0)
+        temporary.fail("cannot set the file's permissions");
+    if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
+        // Best effort: only the owner or a privileged user can keep another owner.
+        [[maybe_unused]] const int ignored = ::fchown(temporary.fd(), existing.st_uid, existing.st_gid);
+    }
+    temporary.closeFile();
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0)
+        temporary.fail("cannot replace the file, it was left unchanged");
+    temporary.committed();
+
+    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+}
+
+} // namespace word

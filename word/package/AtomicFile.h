@@ -1,0 +1,22 @@
+#pragma once
+// Replaces a file so that readers see either the old content or the new, never half of it:
+// write a temporary file beside the target, flush it to disk, give it the target's permissions,
+// rename it over the target. On any failure the target is unchanged and the temporary file is
+// removed.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace word {
+
+// Writes part of a buffer to a file descriptor, as ::write does: the count written, or -1 with
+// errno set. Tests pass one that fails part way.
+using WriteFunction = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
+
+// Throws WordError("save", path, reason). A symbolic link is followed, so the file it names
+// is replaced and the link stays. A read-only existing file is refused.
+void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write = {});
+
+} // namespace word

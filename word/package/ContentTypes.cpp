@@ -1,0 +1,93 @@
+#include "ContentTypes.h"
+
+#include "PartNames.h"
+#include "WordError.h"
+
+#include <pugixml.hpp>
+
+#include <sstream>
+
+namespace word {
+
+namespace {
+constexpr const char* kNamespace = "http://schemas.openxmlformats.org/package/2006/content-types";
+}
+
+ContentTypes ContentTypes::parse(const std::string& xml)
+{
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    if (!parsed)
+        throw WordError("open", "[Content_Types].xml", std::string("malformed XML: ") + parsed.description());
+    pugi::xml_node types = doc.document_element();
+    if (std::string(types.name()) != "Types")
+        throw WordError("open", "[Content_Types].xml", "the content types list is missing");
+    ContentTypes result;
+    for (pugi::xml_node item : types.children()) {
+        const std::string name = item.name();
+        if (name == "Default")
+            result.defaults_[partname::key(item.attribute("Extension").value())] = item.attribute("ContentType").value();
+        else if (name == "Override")
+            result.setOverride(item.attribute("PartName").value(), item.attribute("ContentType").value());
+    }
+    return result;
+}
+
+std::string ContentTypes::serialize() const
+{
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    decl.append_attribute("standalone") = "yes";
+    pugi::xml_node types = doc.append_child("Types");
+    types.append_attribute("xmlns") = kNamespace;
+    for (const auto& [extension, type] : defaults_) {
+        pugi::xml_node d = types.append_child("Default");
+        d.append_attribute("Extension") = extension.c_str();
+        d.append_attribute("ContentType") = type.c_str();
+    }
+    for (const auto& [part, type] : overrides_) {
+        pugi::xml_node o = types.append_child("Override");
+        o.append_attribute("PartName") = part.c_str();
+        o.append_attribute("ContentType") = type.c_str();
+    }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+std::string ContentTypes::of(const std::string& partName) const
+{
+    auto exact = overrides_.find(partName);
+    if (exact != overrides_.end())
+        return exact->second;
+    auto named = overrideNames_.find(partname::key(partName));
+    if (named != overrideNames_.end())
+        return overrides_.at(named->second);
+    auto byExtension = defaults_.find(partname::extensionOf(partName));
+    return byExtension == defaults_.end() ? std::string() : byExtension->second;
+}
+
+void ContentTypes::setOverride(const std::string& partName, const std::string& contentType)
+{
+    removeOverride(partName);
+    overrides_[partName] = contentType;
+    overrideNames_[partname::key(partName)] = partName;
+}
+
+void ContentTypes::removeOverride(const std::string& partName)
+{
+    auto named = overrideNames_.find(partname::key(partName));
+    if (named == overrideNames_.end())
+        return;
+    overrides_.erase(named->second);
+    overrideNames_.erase(named);
+}
+
+void ContentTypes::ensureDefault(const std::string& extension, const std::string& contentType)
+{
+    defaults_.emplace(partname::key(extension), contentType);
+}
+
+} // namespace word

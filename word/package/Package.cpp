@@ -1,0 +1,197 @@
+#include "PackageImpl.h"
+
+namespace word {
+
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string& out;
+    explicit StringWriter(std::string& o) : out(o) {}
+    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+} // namespace
+
+std::string serialise(const pugi::xml_document& doc)
+{
+    std::string out;
+    StringWriter writer(out);
+    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return out;
+}
+
+Package::Package() : impl_(std::make_unique<Impl>()) {}
+Package::~Package() = default;
+
+bool Package::hasPart(const std::string& partName) const
+{
+    return impl_->find(partName) != nullptr;
+}
+
+std::vector<std::string> Package::partNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(impl_->order.size());
+    for (const std::string& k : impl_->order)
+        names.push_back(impl_->parts.at(k).name);
+    return names;
+}
+
+std::string Package::bytes(const std::string& partName) const
+{
+    const std::string k = partname::key(partName);
+    auto rels = impl_->relationships.find(k);
+    if (rels != impl_->relationships.end() && rels->second.dirty)
+        return rels->second.relationships.serialize();
+    const Impl::Part& part = impl_->require(partName);
+    if (part.tree)
+        return serialise(*part.tree);
+    return impl_->rawBytes(part);
+}
+
+pugi::xml_document& Package::xml(const std::string& partName)
+{
+    Impl::Part* part = impl_->find(partName);
+    if (!part)
+        throw WordError("open", displayName_, "the part " + partName + " is missing from the package");
+    pugi::xml_document& doc = impl_->tree(*part);
+    part->changed = true;
+    impl_->modified = true;
+    return doc;
+}
+
+const pugi::xml_document& Package::readXml(const std::string& partName) const
+{
+    return impl_->tree(impl_->require(partName));
+}
+
+void Package::setBytes(const std::string& partName, std::string bytes, const std::string& contentType)
+{
+    Impl::Part& part = impl_->addPart(partName);
+    part.bytes = std::move(bytes);
+    impl_->setContentType(partName, contentType);
+}
+
+pugi::xml_document& Package::addXmlPart(const std::string& partName, const std::string& contentType)
+{
+    Impl::Part& part = impl_->addPart(partName);
+    part.tree = std::make_unique<pugi::xml_document>();
+    impl_->setContentType(partName, contentType);
+    return *part.tree;
+}
+
+void Package::removePart(const std::string& partName)
+{
+    const std::string k = partname::key(partName);
+    if (!impl_->parts.erase(k))
+        return;
+    std::erase(impl_->order, k);
+    impl_->contentTypes.removeOverride(partName);
+    impl_->contentTypesDirty = true;
+    impl_->relationships.erase(k);
+    impl_->modified = true;
+    const std::string relsName = partname::relationshipsPart(partName);
+    if (impl_->find(relsName))
+        removePart(relsName);
+    impl_->relationships.erase(partname::key(relsName));
+}
+
+Relationships& Package::relationships(const std::string& sourcePartName)
+{
+    Impl::LoadedRelationships& loaded = impl_->loadRelationships(sourcePartName);
+    loaded.dirty = true;
+    if (impl_->contentTypes.of(loaded.partName).empty()) {
+        impl_->contentTypes.ensureDefault("rels", "application/vnd.openxmlformats-package.relationships+xml");
+        impl_->contentTypesDirty = true;
+    }
+    impl_->modified = true;
+    return loaded.relationships;
+}
+
+bool Package::hasRelationships(const std::string& sourcePartName) const
+{
+    return !impl_->loadRelationships(sourcePartName).relationships.empty();
+}
+
+ContentTypes& Package::contentTypes()
+{
+    impl_->contentTypesDirty = true;
+    impl_->modified = true;
+    return impl_->contentTypes;
+}
+
+const ContentTypes& Package::contentTypes() const
+{
+    return impl_->contentTypes;
+}
+
+bool Package::modified() const
+{
+    return impl_->modified;
+}
+
+std::shared_ptr<const std::string> Package::sourceBytes() const
+{
+    return impl_->modified ? nullptr : impl_->source;
+}
+
+std::string Package::mainDocumentPart() const
+{
+    return impl_->mainPart;
+}
+
+std::string Package::relatedPart(const std::string& sourcePartName, const std::string& relationshipType) const
+{
+    const Relationships& rels = impl_->loadRelationships(sourcePartName).relationships;
+    for (const Relationship* r : rels.ofType(relationshipType)) {
+        if (r->external)
+            continue;
+        const std::string target = resolveTarget(sourcePartName, r->target);
+        if (const Impl::Part* part = impl_->find(target))
+            return part->name;
+    }
+    return "";
+}
+
+std::string Package::uniquePartName(const std::string& wanted) const
+{
+    if (!hasPart(wanted))
+        return wanted;
+    const auto slash = wanted.rfind('/');
+    auto dot = wanted.rfind('.');
+    if (dot == std::string::npos || dot < slash)
+        dot = wanted.size();
+    std::size_t digits = dot;
+    while (digits > slash + 1 && wanted[digits - 1] >= '0' && wanted[digits - 1] <= '9')
+        --digits;
+    const std::string stem = wanted.substr(0, digits);
+    const std::string extension = wanted.substr(dot);
+    unsigned long& next = impl_->nextNameNumber[partname::key(stem + "#" + extension)];
+    if (next == 0)
+        next = digits < dot ? std::stoul(wanted.substr(digits, dot - digits)) + 1 : 1;
+    for (;; ++next) {
+        const std::string candidate = stem + std::to_string(next) + extension;
+        if (!hasPart(candidate)) {
+            ++next;
+            return candidate;
+        }
+    }
+}
+
+std::string Package::resolveTarget(const std::string& sourcePartName, const std::string& target)
+{
+    return partname::resolve(sourcePartName, target);
+}
+
+std::string Package::relativeTarget(const std::string& sourcePartName, const std::string& partName)
+{
+    return partname::relative(sourcePartName, partName);
+}
+
+std::string Package::relationshipsPartName(const std::string& sourcePartName)
+{
+    return partname::relationshipsPart(sourcePartName);
+}
+
+} // namespace word
+

@@ -1,0 +1,210 @@
+#include "PackageImpl.h"
+
+#include "BlankDocument.h"
+#include "FormatSniffer.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace word {
+
+namespace {
+
+constexpr const char* kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* kStrictWordNamespace = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+
+// Real documents nest a few dozen levels deep (tables in tables, text boxes); far deeper
+// nesting only serves to exhaust the stack of whoever walks the tree.
+constexpr int kMaxNesting = 512;
+
+struct DepthCheck : pugi::xml_tree_walker {
+    bool tooDeep = false;
+    bool for_each(pugi::xml_node&) override
+    {
+        tooDeep = depth() > kMaxNesting;
+        return !tooDeep;
+    }
+};
+
+// Parts whose inflated bytes are worth keeping after the check on opening: the XML that the
+// engine reads. Media stay compressed in the source until somebody asks for them.
+bool keepInflated(const std::string& partName)
+{
+    const std::string extension = partname::extensionOf(partName);
+    return extension == "xml" || extension == "rels";
+}
+
+std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw WordError("open", path, "the file does not exist");
+        throw WordError("open", path, std::string("the file cannot be read: ") + std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode))
+        throw WordError("open", path, "this is a folder, not a document");
+    if (!S_ISREG(st.st_mode))
+        throw WordError("open", path, "this is not a regular file");
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        throw WordError("open", path, "the file is too large to be a document (" + std::to_string(st.st_size) + " bytes)");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw WordError("open", path, std::string("the file cannot be read: ") + std::strerror(errno));
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (static_cast<std::size_t>(in.gcount()) != bytes.size())
+        throw WordError("open", path, "the file could not be read to its end");
+    return bytes;
+}
+
+} // namespace
+
+void Package::Impl::findMainPart()
+{
+    const Relationships& packageRels = loadRelationships("/").relationships;
+    for (const Relationship* r : packageRels.ofType(reltype::OfficeDocument)) {
+        if (r->external)
+            continue;
+        std::string target;
+        try {
+            target = partname::resolve("/", r->target);
+        } catch (const WordError&) {
+            throw WordError("open", displayName, "the main document part name \"" + r->target + "\" leaves the package");
+        }
+        if (find(target)) {
+            mainPart = require(target).name;
+            return;
+        }
+    }
+    if (find("/xl/workbook.xml"))
+        throw WordError("open", displayName, "this is a spreadsheet, not a word-processing document");
+    if (find("/ppt/presentation.xml"))
+        throw WordError("open", displayName, "this is a presentation, not a word-processing document");
+    throw WordError("open", displayName, "the package holds no main document part; it is not a word-processing document");
+}
+
+void Package::Impl::checkMainPart()
+{
+    const pugi::xml_node root = tree(require(mainPart)).document_element();
+    const std::string uri = root.attribute("xmlns:w").value();
+    if (uri == kStrictWordNamespace)
+        throw WordError("open", displayName, "the document is in the Strict format, which is not supported; save it as a Word document (.docx) first");
+    if (uri != kWordNamespace) {
+        for (pugi::xml_attribute a : root.attributes()) {
+            if (std::strcmp(a.value(), kWordNamespace) == 0 && std::strncmp(a.name(), "xmlns:", 6) == 0)
+                throw WordError("open", displayName, std::string("the main document part writes its XML with the prefix \"")
+                                                         + (a.name() + 6) + "\" instead of \"w\", which this program does not read; "
+                                                         "save it again from a word processor");
+        }
+    }
+    if (std::strcmp(root.name(), "w:document") != 0 || uri != kWordNamespace)
+        throw WordError("open", displayName, "the main document part is not a word-processing document");
+    if (!root.child("w:body"))
+        throw WordError("open", displayName, "the main document part has no body");
+    DepthCheck depth;
+    pugi::xml_node walked = root;
+    walked.traverse(depth);
+    if (depth.tooDeep)
+        throw WordError("open", displayName, "the document's content is nested too deeply to be read safely");
+}
+
+std::unique_ptr<Package> Package::openFile(const std::string& path, const OpenLimits& limits)
+{
+    return openBytes(readWholeFile(path, limits.maxTotalInflatedBytes), path, limits);
+}
+
+std::unique_ptr<Package> Package::openBytes(std::string bytes, const std::string& displayName, const OpenLimits& limits)
+{
+    return openBytes(std::make_shared<const std::string>(std::move(bytes)), displayName, limits);
+}
+
+std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> bytes, const std::string& displayName,
+                                            const OpenLimits& limits)
+{
+    const std::string_view head = std::string_view(*bytes).substr(0, 1024);
+    const FileFormat format = sniffFormat(head);
+    if (format != FileFormat::ZipArchive)
+        throw WordError("open", displayName, unsupportedFormatReason(format, *bytes));
+
+    std::unique_ptr<Package> package(new Package());
+    package->displayName_ = displayName;
+    Impl& impl = *package->impl_;
+    impl.displayName = displayName;
+    impl.limits = limits;
+    impl.source = std::move(bytes);
+    impl.zip = std::make_unique<ZipReader>(impl.source, displayName);
+
+    const auto& entries = impl.zip->entries();
+    if (entries.size() > limits.maxParts)
+        throw WordError("open", displayName, "the package holds too many parts (" + std::to_string(entries.size()) + ")");
+    for (const ZipEntry& entry : entries) {
+        if (entry.name == "mimetype") {
+            const std::string reason = openDocumentReason(impl.zip->read(entry, 1024, limits.maxCompressionRatio));
+            if (!reason.empty())
+                throw WordError("open", displayName, reason);
+        }
+    }
+
+    std::uint64_t total = 0;
+    bool haveContentTypes = false;
+    for (const ZipEntry& entry : entries) {
+        if (!entry.name.empty() && entry.name.back() == '/')
+            continue; // folder entry
+        const std::uint64_t left = limits.maxTotalInflatedBytes - total;
+        std::string data = impl.zip->read(entry, std::min(limits.maxPartInflatedBytes, left), limits.maxCompressionRatio);
+        total += data.size();
+        if (entry.name == kContentTypesEntry) {
+            try {
+                impl.contentTypes = ContentTypes::parse(data);
+            } catch (const WordError& e) {
+                throw WordError("open", displayName, "the part [Content_Types].xml: " + e.reason());
+            }
+            haveContentTypes = true;
+            continue;
+        }
+        const std::string name = partname::fromZipEntry(entry.name, displayName);
+        const std::string k = partname::key(name);
+        if (impl.parts.count(k))
+            throw WordError("open", displayName, "the part name " + name + " appears twice in the package");
+        Impl::Part part;
+        part.name = name;
+        part.entry = entry;
+        if (keepInflated(name))
+            part.bytes = std::move(data);
+        impl.parts.emplace(k, std::move(part));
+        impl.order.push_back(k);
+    }
+    if (!haveContentTypes) {
+        if (impl.find("/META-INF/manifest.xml"))
+            throw WordError("open", displayName, "this is an OpenDocument file; save it as .docx first");
+        throw WordError("open", displayName, "not a word-processing package (the ZIP archive has no [Content_Types].xml)");
+    }
+    impl.findMainPart();
+    impl.checkMainPart();
+    return package;
+}
+
+std::unique_ptr<Package> Package::createBlank()
+{
+    std::unique_ptr<Package> package(new Package());
+    package->displayName_ = "Document";
+    Impl& impl = *package->impl_;
+    impl.displayName = package->displayName_;
+    impl.contentTypes.ensureDefault("rels", "application/vnd.openxmlformats-package.relationships+xml");
+    impl.contentTypes.ensureDefault("xml", "application/xml");
+    for (const blank::BlankPart& blankPart : blank::parts()) {
+        Impl::Part& part = impl.addPart(blankPart.name);
+        part.bytes = blankPart.xml;
+        impl.setContentType(blankPart.name, blankPart.contentType);
+    }
+    impl.mainPart = "/word/document.xml";
+    impl.contentTypesDirty = true;
+    impl.modified = false;
+    return package;
+}
+
+} // namespace word

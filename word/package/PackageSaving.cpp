@@ -1,0 +1,66 @@
+#include "PackageImpl.h"
+
+#include <memory>
+
+namespace word {
+
+std::string Package::saveBytes(const SaveOptions& options) const
+{
+    ZipWriter writer;
+    // Serialised content must outlive the writer's sources, which read it on finish().
+    std::vector<std::unique_ptr<std::string>> keep;
+    auto addText = [&](const std::string& entryName, std::string text) {
+        keep.push_back(std::make_unique<std::string>(std::move(text)));
+        writer.add(entryName, *keep.back(), options.compressionLevel);
+    };
+
+    if (impl_->contentTypesDirty || !impl_->zip) {
+        addText(kContentTypesEntry, impl_->contentTypes.serialize());
+    } else {
+        for (const ZipEntry& entry : impl_->zip->entries()) {
+            if (entry.name == kContentTypesEntry)
+                writer.copyRaw(entry.name, *impl_->zip, entry);
+        }
+    }
+    for (const std::string& k : impl_->order) {
+        const Impl::Part& part = impl_->parts.at(k);
+        const std::string entryName = part.name.substr(1);
+        auto rels = impl_->relationships.find(k);
+        if (rels != impl_->relationships.end() && rels->second.dirty) {
+            if (!rels->second.relationships.empty())
+                addText(entryName, rels->second.relationships.serialize());
+            continue;
+        }
+        if (part.tree && part.changed)
+            addText(entryName, serialise(*part.tree));
+        else if (part.entry && !part.changed)
+            writer.copyRaw(entryName, *impl_->zip, *part.entry);
+        else if (part.bytes)
+            writer.add(entryName, *part.bytes, options.compressionLevel);
+        else if (part.tree)
+            addText(entryName, serialise(*part.tree));
+    }
+    // Relationships created for parts that had none.
+    for (const auto& [k, loaded] : impl_->relationships) {
+        if (loaded.dirty && !loaded.relationships.empty() && !impl_->parts.count(k))
+            addText(loaded.partName.substr(1), loaded.relationships.serialize());
+    }
+    try {
+        return writer.finish();
+    } catch (const WordError& e) {
+        throw WordError("save", displayName_, e.reason());
+    }
+}
+
+void Package::saveFile(const std::string& path, const SaveOptions& options) const
+{
+    std::string bytes;
+    try {
+        bytes = saveBytes(options);
+    } catch (const WordError& e) {
+        throw WordError("save", path, e.reason());
+    }
+    writeFileAtomically(path, bytes, options.write);
+}
+
+} // namespace word

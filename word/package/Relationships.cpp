@@ -1,0 +1,115 @@
+#include "Relationships.h"
+
+#include "WordError.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace word {
+
+namespace {
+constexpr const char* kNamespace = "http://schemas.openxmlformats.org/package/2006/relationships";
+}
+
+Relationships Relationships::parse(const std::string& xml, const std::string& partName)
+{
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    if (!parsed)
+        throw WordError("open", partName, std::string("malformed XML: ") + parsed.description());
+    Relationships result;
+    for (pugi::xml_node item : doc.document_element().children("Relationship")) {
+        Relationship r;
+        r.id = item.attribute("Id").value();
+        r.type = item.attribute("Type").value();
+        r.target = item.attribute("Target").value();
+        r.external = std::string(item.attribute("TargetMode").value()) == "External";
+        if (r.id.empty())
+            throw WordError("open", partName, "a relationship has no id");
+        if (result.byId_.count(r.id))
+            throw WordError("open", partName, "the relationship id " + r.id + " is used twice");
+        result.items_.push_back(std::move(r));
+        result.index(result.items_.size() - 1);
+    }
+    return result;
+}
+
+std::string Relationships::serialize() const
+{
+    pugi::xml_document doc;
+    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    decl.append_attribute("standalone") = "yes";
+    pugi::xml_node root = doc.append_child("Relationships");
+    root.append_attribute("xmlns") = kNamespace;
+    for (const Relationship& r : items_) {
+        pugi::xml_node item = root.append_child("Relationship");
+        item.append_attribute("Id") = r.id.c_str();
+        item.append_attribute("Type") = r.type.c_str();
+        item.append_attribute("Target") = r.target.c_str();
+        if (r.external)
+            item.append_attribute("TargetMode") = "External";
+    }
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
+const Relationship* Relationships::byId(const std::string& id) const
+{
+    auto found = byId_.find(id);
+    return found == byId_.end() ? nullptr : &items_[found->second];
+}
+
+std::vector<const Relationship*> Relationships::ofType(const std::string& type) const
+{
+    std::vector<const Relationship*> result;
+    for (const Relationship& r : items_) {
+        if (r.type == type)
+            result.push_back(&r);
+    }
+    return result;
+}
+
+std::string Relationships::add(const std::string& type, const std::string& target, bool external)
+{
+    std::string id = "rId" + std::to_string(nextNumber_);
+    while (byId_.count(id))
+        id = "rId" + std::to_string(++nextNumber_);
+    items_.push_back(Relationship{id, type, target, external});
+    index(items_.size() - 1);
+    return id;
+}
+
+void Relationships::remove(const std::string& id)
+{
+    auto found = byId_.find(id);
+    if (found == byId_.end())
+        return;
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(found->second));
+    reindex();
+}
+
+void Relationships::index(std::size_t position)
+{
+    const std::string& id = items_[position].id;
+    byId_[id] = position;
+    if (id.size() > 3 && id.compare(0, 3, "rId") == 0) {
+        char* end = nullptr;
+        const unsigned long number = std::strtoul(id.c_str() + 3, &end, 10);
+        if (end && *end == '\0' && number >= nextNumber_)
+            nextNumber_ = number + 1;
+    }
+}
+
+void Relationships::reindex()
+{
+    byId_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        byId_[items_[i].id] = i;
+}
+
+} // namespace word

@@ -1,0 +1,416 @@
+#include "EngineDocument.h"
+
+#include "model/ParagraphEditing.h"
+#include "model/Sections.h"
+#include "model/TextModel.h"
+#include "model/TextSearch.h"
+#include "model/Utf8.h"
+#include "package/WordError.h"
+
+#include <cstring>
+
+namespace word {
+
+namespace {
+
+constexpr const char* kPageBreakRun = R"(<w:r><w:br w:type="page"/></w:r>)";
+
+// Plain text for other programs: line ends instead of paragraph marks, tabs between cells.
+std::string toPlainText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    bool afterCell = false; // a cell end followed by another end marks the row's end
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\a') {
+            ++i;
+            if (afterCell) {
+                out.back() = '\n';
+                afterCell = false;
+            } else {
+                out += '\t';
+                afterCell = true;
+            }
+            continue;
+        }
+        afterCell = false;
+        out += (c == '\r' || c == '\v' || c == '\f') ? '\n' : c;
+    }
+    return out;
+}
+
+// A body of plain paragraphs for text pasted from elsewhere.
+void buildTextBlocks(pugi::xml_node body, const std::string& text)
+{
+    std::string line;
+    auto flush = [&] {
+        pugi::xml_node run = body.append_child("w:p").append_child("w:r");
+        pugi::xml_node t = run.append_child("w:t");
+        t.append_attribute("xml:space") = "preserve";
+        t.text().set(line.c_str());
+        line.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            flush();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        flush();
+}
+
+} // namespace
+
+class EngineDocument::RangeImpl : public Range {
+public:
+    explicit RangeImpl(EngineDocument& document) : document_(document) {}
+    void Copy() override { document_.copyToClipboard(); }
+    std::string Text() const override { return document_.text(); }
+
+private:
+    EngineDocument& document_;
+};
+
+class EngineDocument::PageSetupImpl : public PageSetup {
+public:
+    explicit PageSetupImpl(EngineDocument& document) : document_(document) {}
+    void setOrientation(int orientation) override { document_.setOrientation(orientation); }
+    int orientation() const override { return document_.orientation(); }
+
+private:
+    EngineDocument& document_;
+};
+
+EngineDocument::EngineDocument(std::unique_ptr<Package> package, std::string path, std::string name, Clipboard& clipboard)
+    : package_(std::move(package))
+    , path_(std::move(path))
+    , name_(std::move(name))
+    , clipboard_(clipboard)
+    , pageSetup_(std::make_unique<PageSetupImpl>(*this))
+{
+    start_.paragraph = text::firstParagraph(body());
+    end_ = start_;
+}
+
+EngineDocument::~EngineDocument() = default;
+
+pugi::xml_node EngineDocument::body() const
+{
+    return package_->readXml(package_->mainDocumentPart()).document_element().child("w:body");
+}
+
+pugi::xml_node EngineDocument::editableBody()
+{
+    return package_->xml(package_->mainDocumentPart()).document_element().child("w:body");
+}
+
+void EngineDocument::requireOpen(const char* call) const
+{
+    if (closed_)
+        throw WordError(call, name_, "the document is closed");
+}
+
+std::unique_ptr<Range> EngineDocument::range()
+{
+    requireOpen("Range");
+    return std::make_unique<RangeImpl>(*this);
+}
+
+PageSetup& EngineDocument::pageSetup()
+{
+    requireOpen("PageSetup");
+    return *pageSetup_;
+}
+
+void EngineDocument::Save()
+{
+    requireOpen("Save");
+    if (path_.empty())
+        throw WordError("save", name_, "the document has never been saved; it needs a file name (SaveAs)");
+    package_->saveFile(path_, saveOptions_);
+}
+
+void EngineDocument::SaveAs(const std::string& path)
+{
+    requireOpen("SaveAs");
+    package_->saveFile(path, saveOptions_);
+    path_ = path;
+    const auto slash = path.rfind('/');
+    name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void EngineDocument::Close()
+{
+    requireOpen("Close");
+    closed_ = true;
+    if (onClose_)
+        onClose_(*this);
+}
+
+std::string EngineDocument::fullName() const
+{
+    return path_.empty() ? name_ : path_;
+}
+
+std::string EngineDocument::text() const
+{
+    requireOpen("Range.Text");
+    return text::bodyText(body());
+}
+
+void EngineDocument::copyToClipboard()
+{
+    requireOpen("Range.Copy");
+    std::shared_ptr<const std::string> bytes = package_->sourceBytes();
+    if (!bytes) {
+        SaveOptions fast;
+        fast.compressionLevel = 1;
+        bytes = std::make_shared<const std::string>(package_->saveBytes(fast));
+    }
+    clipboard_.setContent(ClipboardContent{std::move(bytes), toPlainText(text())});
+}
+
+void EngineDocument::setOrientation(int orientation)
+{
+    requireOpen("PageSetup.Orientation");
+    if (orientation != 0 && orientation != 1)
+        throw WordError("PageSetup.Orientation", name_, "the orientation must be 0 (portrait) or 1 (landscape), not " + std::to_string(orientation));
+    pointSection_ = {};
+    pugi::xml_node b = editableBody();
+    if (!b.child("w:sectPr"))
+        b.append_child("w:sectPr");
+    for (pugi::xml_node sectPr : sections::all(b))
+        sections::setOrientation(sectPr, orientation == 1);
+}
+
+int EngineDocument::orientation() const
+{
+    requireOpen("PageSetup.Orientation");
+    return sections::isLandscape(body().child("w:sectPr")) ? 1 : 0;
+}
+
+void EngineDocument::ensureParagraphAtEnd(pugi::xml_node b)
+{
+    pugi::xml_node last = b.last_child();
+    while (last && (last.type() != pugi::node_element || std::strcmp(last.name(), "w:sectPr") == 0))
+        last = last.previous_sibling();
+    if (last && text::isParagraph(last))
+        return;
+    if (pugi::xml_node final = b.child("w:sectPr"))
+        b.insert_child_before("w:p", final);
+    else
+        b.append_child("w:p");
+    if (!start_.paragraph) {
+        start_ = paste::Point{text::firstParagraph(b), 0};
+        end_ = start_;
+    }
+}
+
+void EngineDocument::collapseSelection()
+{
+    start_ = end_;
+}
+
+bool EngineDocument::find(const std::string& needle)
+{
+    requireOpen("Find.Execute");
+    const paste::Point from = (start_.paragraph == end_.paragraph && start_.offset == end_.offset) ? start_ : end_;
+    if (!from.paragraph)
+        return false;
+    const auto match = search::findFrom(body(), from.paragraph, from.offset, needle);
+    if (!match)
+        return false;
+    appending_ = false;
+    pointSection_ = {};
+    start_ = paste::Point{match->paragraph, match->start};
+    end_ = paste::Point{match->paragraph, match->end};
+    return true;
+}
+
+void EngineDocument::moveRight(int unit, int count)
+{
+    requireOpen("MoveRight");
+    if (unit != UnitCharacter)
+        throw WordError("MoveRight", name_, "only the unit 1 (character) is supported, not " + std::to_string(unit));
+    if (!end_.paragraph)
+        return;
+    appending_ = false;
+    pointSection_ = {};
+    for (int i = 0; i < count; ++i) {
+        if (start_.paragraph != end_.paragraph || start_.offset != end_.offset) {
+            collapseSelection();
+            continue;
+        }
+        if (end_.offset < text::length(end_.paragraph)) {
+            ++end_.offset;
+        } else if (pugi::xml_node next = text::nextParagraph(end_.paragraph, body())) {
+            end_ = paste::Point{next, 0};
+        }
+        start_ = end_;
+    }
+}
+
+void EngineDocument::endKey(int unit, std::optional<int> extend)
+{
+    requireOpen("EndKey");
+    if (unit != UnitStory)
+        throw WordError("EndKey", name_, "only the unit 6 (the whole document) is supported, not " + std::to_string(unit));
+    if (extend && *extend != 0)
+        throw WordError("EndKey", name_, "extending the selection (Extend 1) is not supported");
+    pointSection_ = {};
+    pugi::xml_node b = body();
+    pugi::xml_node last = b.last_child();
+    while (last && (last.type() != pugi::node_element || std::strcmp(last.name(), "w:sectPr") == 0))
+        last = last.previous_sibling();
+    if (!last || !text::isParagraph(last)) {
+        b = editableBody();
+        ensureParagraphAtEnd(b);
+        last = text::lastParagraph(b);
+    }
+    end_ = paste::Point{last, text::length(last)};
+    start_ = end_;
+    appending_ = true;
+}
+
+void EngineDocument::deleteSelection()
+{
+    if (start_.paragraph == end_.paragraph) {
+        for (std::size_t i = start_.offset; i < end_.offset; ++i)
+            edit::deleteCharacter(start_.paragraph, start_.offset);
+        end_ = start_;
+        return;
+    }
+    if (start_.paragraph.parent() != end_.paragraph.parent())
+        throw WordError("edit", name_, "a selection that spans table cells cannot be replaced");
+    const std::size_t startLength = text::length(start_.paragraph);
+    for (std::size_t i = start_.offset; i < startLength; ++i)
+        edit::deleteCharacter(start_.paragraph, start_.offset);
+    for (std::size_t i = 0; i < end_.offset; ++i)
+        edit::deleteCharacter(end_.paragraph, 0);
+    for (pugi::xml_node n = text::nextElement(start_.paragraph); n && n != end_.paragraph;) {
+        pugi::xml_node next = text::nextElement(n);
+        n.parent().remove_child(n);
+        n = next;
+    }
+    edit::joinParagraphs(start_.paragraph, end_.paragraph);
+    end_ = start_;
+}
+
+void EngineDocument::insertBreak(int type)
+{
+    requireOpen("InsertBreak");
+    if (type != BreakPage)
+        throw WordError("InsertBreak", name_, "only the break type 7 (page break) is supported, not " + std::to_string(type));
+    pointSection_ = {};
+    pugi::xml_node b = editableBody();
+    ensureParagraphAtEnd(b);
+    deleteSelection();
+    pugi::xml_document run;
+    run.load_string(kPageBreakRun);
+    edit::insertRun(start_.paragraph, start_.offset, run.first_child());
+    ++start_.offset;
+    end_ = start_;
+}
+
+void EngineDocument::typeBackspace()
+{
+    requireOpen("TypeBackspace");
+    pointSection_ = {};
+    pugi::xml_node b = editableBody();
+    ensureParagraphAtEnd(b);
+    if (start_.paragraph != end_.paragraph || start_.offset != end_.offset) {
+        deleteSelection();
+        return;
+    }
+    if (start_.offset > 0) {
+        edit::deleteCharacter(start_.paragraph, start_.offset - 1);
+        --start_.offset;
+        end_ = start_;
+        return;
+    }
+    pugi::xml_node previous = text::previousElement(start_.paragraph);
+    appending_ = false;
+    if (previous && text::isParagraph(previous)) {
+        const std::size_t joinAt = text::length(previous);
+        edit::joinParagraphs(previous, start_.paragraph);
+        start_ = paste::Point{previous, joinAt};
+        end_ = start_;
+    }
+}
+
+void EngineDocument::paste(const char* call)
+{
+    requireOpen(call);
+    const std::optional<ClipboardContent> content = clipboard_.content();
+    if (!content || (!content->fragmentPackage && content->plainText.empty()))
+        throw WordError(call, "clipboard", "the clipboard holds nothing to paste");
+
+    pugi::xml_node b = editableBody();
+    ensureParagraphAtEnd(b);
+    deleteSelection();
+    if (content->fragmentPackage) {
+        std::unique_ptr<Package> source = Package::openBytes(content->fragmentPackage, "clipboard content");
+        if (adoptsStyleSheet_ && !importer_)
+            adoptStyleSheet(*source);
+        adoptsStyleSheet_ = false;
+        if (!importer_)
+            importer_ = std::make_unique<FragmentImporter>(*package_);
+        ImportedBody imported = importer_->import(*source);
+        warnings_ = imported.warnings;
+        start_ = paste::splice(b, start_, imported.body(), imported.sectionProperties(), appending_, pointSection_);
+    } else {
+        adoptsStyleSheet_ = false;
+        pugi::xml_document blocks;
+        buildTextBlocks(blocks.append_child("w:body"), content->plainText);
+        warnings_.clear();
+        start_ = paste::splice(b, start_, blocks.first_child(), {}, appending_, pointSection_);
+    }
+    end_ = start_;
+}
+
+void EngineDocument::adoptStyleSheet(const Package& source)
+{
+    const std::string sourceMain = source.mainDocumentPart();
+    const std::string main = package_->mainDocumentPart();
+    // Styles refer to list definitions and theme fonts, so these travel together.
+    for (const char* type : {reltype::Styles, reltype::Numbering, reltype::Theme, reltype::FontTable}) {
+        const std::string sourcePart = source.relatedPart(sourceMain, type);
+        if (sourcePart.empty() || source.hasRelationships(sourcePart))
+            continue; // parts with parts of their own (embedded fonts) are left to the importer
+        std::string part = package_->relatedPart(main, type);
+        if (part.empty()) {
+            part = package_->uniquePartName("/word/" + sourcePart.substr(sourcePart.rfind('/') + 1));
+            package_->relationships(main).add(type, Package::relativeTarget(main, part));
+        }
+        package_->setBytes(part, source.bytes(sourcePart), source.contentTypes().of(sourcePart));
+    }
+}
+
+std::string EngineDocument::selectedText() const
+{
+    requireOpen("Selection.Text");
+    if (!start_.paragraph)
+        return "";
+    std::string out;
+    for (pugi::xml_node p = start_.paragraph; p; p = text::nextParagraph(p, body())) {
+        const std::u32string chars = text::characters(p);
+        const std::size_t from = p == start_.paragraph ? start_.offset : 0;
+        const std::size_t to = p == end_.paragraph ? end_.offset : chars.size();
+        for (std::size_t i = from; i < to && i < chars.size(); ++i) {
+            if (chars[i] != text::ObjectCharacter)
+                utf8::append(out, chars[i]);
+        }
+        if (p == end_.paragraph)
+            break;
+        out += '\r';
+    }
+    return out;
+}
+
+} // namespace word

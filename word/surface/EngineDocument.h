@@ -1,0 +1,88 @@
+#pragma once
+// One open document of an engine instance: its package, its selection and the editing rules
+// that the selection calls apply to its main text.
+
+#include "WordInstance.h"
+
+#include "import/FragmentImporter.h"
+#include "model/PasteSplice.h"
+#include "package/Package.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace word {
+
+class EngineDocument : public Document {
+public:
+    // `path` is "" for a new document. `clipboard` receives copies and feeds pastes.
+    EngineDocument(std::unique_ptr<Package> package, std::string path, std::string name, Clipboard& clipboard);
+    ~EngineDocument() override;
+
+    std::unique_ptr<Range> range() override;
+    PageSetup& pageSetup() override;
+    void Save() override;
+    void SaveAs(const std::string& path) override;
+    void Close() override;
+    std::string fullName() const override;
+    std::vector<std::string> warnings() const override { return warnings_; }
+    void setCompressionLevel(int level) override { saveOptions_.compressionLevel = level; }
+
+    // A new document (Documents.add) takes the style sheet of the first document pasted into
+    // it, as long as nothing else was put in it: gathered content keeps its own look.
+    void setAdoptsFirstStyleSheet(bool adopts) { adoptsStyleSheet_ = adopts; }
+    bool closed() const { return closed_; }
+    // Called by Close(), so that the instance forgets the document.
+    void setCloseHandler(std::function<void(EngineDocument&)> handler) { onClose_ = std::move(handler); }
+    void markClosed() { closed_ = true; }
+    const std::string& path() const { return path_; }
+    const std::string& name() const { return name_; }
+    Package& package() { return *package_; }
+
+    // The main text, as Range.Text gives it.
+    std::string text() const;
+    void copyToClipboard();
+    void setOrientation(int orientation);
+    int orientation() const;
+
+    // Selection calls on this document.
+    bool find(const std::string& needle);
+    void moveRight(int unit, int count);
+    void endKey(int unit, std::optional<int> extend);
+    void insertBreak(int type);
+    void typeBackspace();
+    void paste(const char* call);
+    std::string selectedText() const;
+
+private:
+    class RangeImpl;
+    class PageSetupImpl;
+
+    pugi::xml_node body() const;
+    pugi::xml_node editableBody();
+    void requireOpen(const char* call) const;
+    void ensureParagraphAtEnd(pugi::xml_node body);
+    void collapseSelection();
+    void deleteSelection();
+    void adoptStyleSheet(const Package& source);
+
+    std::unique_ptr<Package> package_;
+    std::string path_;
+    std::string name_;
+    Clipboard& clipboard_;
+    std::unique_ptr<PageSetupImpl> pageSetup_;
+    std::unique_ptr<FragmentImporter> importer_;
+    std::vector<std::string> warnings_;
+    SaveOptions saveOptions_;
+    paste::Point start_; // the selection; an insertion point when start_ equals end_
+    paste::Point end_;
+    bool closed_ = false;
+    bool adoptsStyleSheet_ = false;
+    bool appending_ = false; // the point was moved to the end by EndKey and stayed there
+    pugi::xml_node pointSection_; // the section at the point, known after a paste; else null
+    std::function<void(EngineDocument&)> onClose_;
+};
+
+} // namespace word

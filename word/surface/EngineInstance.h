@@ -1,0 +1,52 @@
+#pragma once
+// An instance of our own document engine, standing in for the word processor: it holds open
+// documents, the active one's selection, and reaches the clipboard it was given.
+
+#include "EngineDocument.h"
+#include "WordInstance.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace word {
+
+class EngineInstance : public WordInstance {
+public:
+    explicit EngineInstance(Clipboard& clipboard);
+    ~EngineInstance() override;
+
+    std::string defaultValue() const override { return InstanceDefaultValue; }
+    Documents& documents() override;
+    Document& ActiveDocument() override;
+    Selection& selection() override;
+    void Quit() override;
+
+    bool hasQuit() const { return quit_; }
+    Clipboard& clipboard() { return clipboard_; }
+
+    // Used by the documents and the selection.
+    EngineDocument& open(const std::string& path);
+    EngineDocument& addBlank();
+    int openCount() const;
+    EngineDocument& active(const char* call);
+
+private:
+    class DocumentsImpl;
+    class SelectionImpl;
+    class FindImpl;
+
+    void requireRunning(const char* call) const;
+    EngineDocument& adopt(std::unique_ptr<EngineDocument> document);
+    void forget(EngineDocument& document);
+
+    Clipboard& clipboard_;
+    std::unique_ptr<DocumentsImpl> documents_;
+    std::unique_ptr<SelectionImpl> selection_;
+    std::vector<EngineDocument*> open_;                 // in opening order, the active one last
+    std::vector<std::unique_ptr<EngineDocument>> all_;  // closed ones too: references stay valid
+    int untitled_ = 0;
+    bool quit_ = false;
+};
+
+} // namespace word

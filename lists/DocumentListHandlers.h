@@ -9,11 +9,16 @@
 #include "shell/WindowPointer.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
+#include <memory>
 
+class QMimeData;
 class QTreeWidget;
 
 namespace tessolvane::lists {
+
+class ListItems;
 
 struct ListControls {
     QTreeWidget* listView1 = nullptr; // the documents to insert
@@ -44,6 +49,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    ListItems& listFor(QObject* watched) const;
+    // Double-click and Delete on either list: removes its selected entry unless busy.
+    void removeSelectedEntry(ListItems& list);
+    void ListView1_ItemClick();
+    void ListView1_MouseMove(QPoint viewportPoint);
+    void ListView1_OLEDragDrop(const QMimeData& data);
+
     struct State;
     ListControls controls_;
     std::unique_ptr<State> state_;

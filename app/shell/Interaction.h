@@ -17,6 +17,7 @@ enum class MessageAnswer { Ok, Yes, No, Closed };
 
 struct MessageRequest {
     QString text;
+    // Empty: the box carries the application title (see ApplicationTitle.h).
     QString caption;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;

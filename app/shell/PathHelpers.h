@@ -20,9 +20,13 @@ QString FileNameOfPath(const QString& path, PathStyle style = PathStyle::Native)
 // The text up to and including the last separator; "" without one. Throws std::overflow_error
 // when the last separator lies beyond position 32767.
 QString FolderOfPath(const QString& path, PathStyle style = PathStyle::Native);
-// Repairs doubled separators of joined paths (see the tests for the exact rules).
+// Repairs the doubled separator that joining a root folder and a name leaves behind: every pair
+// of separators becomes one, scanning once from the left (a run of n keeps n/2, rounded up). A
+// leading run of separators becomes exactly two in Windows style (a network path's prefix) and
+// one '/' in POSIX style.
 QString NormalizePath(const QString& path, PathStyle style = PathStyle::Native);
-// Yields once, then deletes the file, forcing read-only files. Never fails.
+// Yields once, then deletes the file, making a read-only file writable when the plain removal
+// fails. Never fails and never removes a folder.
 void RemoveFile(const QString& path, Interaction& interaction);
 
 } // namespace tessolvane

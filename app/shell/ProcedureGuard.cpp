@@ -7,7 +7,10 @@ namespace tessolvane {
 
 QString procedureLocation(const QString& project, const QString& module, const QString& procedure)
 {
-    return QStringLiteral("in %12021/08/31.%2.%3 ").arg(project, module, procedure);
+    // Built by concatenation: the project word runs straight into the date, and "%12021" would
+    // read as place marker 12 to QString::arg.
+    return QStringLiteral("in ") + project + QStringLiteral("2021/08/31.") + module + QLatin1Char('.') + procedure
+        + QLatin1Char(' ');
 }
 
 QString errorReportText(const QString& description, const QString& location, int line)

@@ -1,0 +1,139 @@
+#include "ListItems.h"
+
+#include <QTreeWidget>
+
+namespace tessolvane::lists {
+
+namespace {
+
+QTreeWidgetItem* newEntry(const QString& text)
+{
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    // Entries are plain texts: no in-place editing, no dropping onto an entry.
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+ListItems::ListItems(QTreeWidget* view)
+    : view_(view)
+{
+}
+
+QTreeWidget* ListItems::view() const
+{
+    return view_.data();
+}
+
+QTreeWidget& ListItems::checkedView() const
+{
+    if (!view_)
+        throw ListViewGone();
+    return *view_;
+}
+
+QTreeWidgetItem* ListItems::itemAt(int i) const
+{
+    QTreeWidget& view = checkedView();
+    if (i < 1 || i > view.topLevelItemCount())
+        throw IndexOutOfBounds();
+    return view.topLevelItem(i - 1);
+}
+
+int ListItems::count() const
+{
+    return checkedView().topLevelItemCount();
+}
+
+QString ListItems::text(int i) const
+{
+    return itemAt(i)->text(0);
+}
+
+void ListItems::setText(int i, const QString& text)
+{
+    itemAt(i)->setText(0, text);
+}
+
+void ListItems::add(const QString& text)
+{
+    checkedView().addTopLevelItem(newEntry(text));
+}
+
+void ListItems::insert(int i, const QString& text)
+{
+    QTreeWidget& view = checkedView();
+    if (i < 1 || i > view.topLevelItemCount() + 1)
+        throw IndexOutOfBounds();
+    view.insertTopLevelItem(i - 1, newEntry(text));
+}
+
+void ListItems::remove(int i)
+{
+    itemAt(i);
+    delete checkedView().takeTopLevelItem(i - 1);
+}
+
+void ListItems::clear()
+{
+    checkedView().clear();
+}
+
+int ListItems::selectedIndex() const
+{
+    const QList<QTreeWidgetItem*> selected = checkedView().selectedItems();
+    if (selected.isEmpty())
+        return 0;
+    return checkedView().indexOfTopLevelItem(selected.first()) + 1;
+}
+
+void ListItems::select(int i)
+{
+    QTreeWidgetItem* item = itemAt(i);
+    checkedView().setCurrentItem(item);
+    item->setSelected(true);
+}
+
+void ListItems::ensureVisible(int i)
+{
+    checkedView().scrollToItem(itemAt(i));
+}
+
+int ListItems::hitTest(QPoint viewportPoint) const
+{
+    QTreeWidget& view = checkedView();
+    QTreeWidgetItem* item = view.itemAt(viewportPoint);
+    return item ? view.indexOfTopLevelItem(item) + 1 : 0;
+}
+
+void ListItems::setFocus()
+{
+    checkedView().setFocus();
+}
+
+QPersistentModelIndex ListItems::reference(int i) const
+{
+    itemAt(i);
+    return QPersistentModelIndex(checkedView().model()->index(i - 1, 0));
+}
+
+int ListItems::positionOf(const QPersistentModelIndex& entry) const
+{
+    if (!view_ || !entry.isValid() || entry.model() != view_->model())
+        return 0;
+    return entry.row() + 1;
+}
+
+bool ListContainsText(const ListItems& list, const QString& text)
+{
+    bool found = false;
+    const int count = list.count();
+    for (int i = 1; i <= count; ++i) {
+        if (list.text(i).compare(text, Qt::CaseSensitive) == 0)
+            found = true;
+    }
+    return found;
+}
+
+} // namespace tessolvane::lists

@@ -1,0 +1,221 @@
+#include "DocumentListHandlers.h"
+
+#include "FolderFiles.h"
+#include "FolderScan.h"
+#include "HandlersState.h"
+#include "MessageCaption.h"
+#include "shell/ProcedureGuard.h"
+
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace tessolvane::lists {
+
+namespace {
+
+// Rows of the screen (pixels from its top edge) beyond which a drag scrolls the list.
+constexpr int ScrollUpBelowRow = 305;
+constexpr int ScrollDownFromRow = 365;
+
+// A file list: every item a local file or folder.
+bool offersFileList(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return !urls.isEmpty()
+        && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+void showFailure(Interaction& interaction, const QString& text)
+{
+    MessageRequest message;
+    message.text = text;
+    message.caption = messageCaption();
+    message.icon = MessageIcon::Exclamation;
+    interaction.showMessage(message);
+}
+
+} // namespace
+
+namespace {
+
+bool isViewportOf(const QObject* watched, const QTreeWidget* view)
+{
+    return view && watched == view->viewport();
+}
+
+} // namespace
+
+ListItems& DocumentListHandlers::listFor(QObject* watched) const
+{
+    const QTreeWidget* first = state_->listView1.view();
+    return watched == first || isViewportOf(watched, first) ? state_->listView1 : state_->listView2;
+}
+
+bool DocumentListHandlers::eventFilter(QObject* watched, QEvent* event)
+{
+    // The views are looked up through their guarded pointers: one may already be gone.
+    const QTreeWidget* view1 = state_->listView1.view();
+    const QTreeWidget* view2 = state_->listView2.view();
+    const bool onList1 = isViewportOf(watched, view1);
+    const bool onViewport = onList1 || isViewportOf(watched, view2);
+    const bool onView = watched && (watched == view1 || watched == view2);
+    if (!onViewport && !onView)
+        return QObject::eventFilter(watched, event);
+
+    // Nothing may leave an event handler as an exception: report it and go on.
+    try {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (onView && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+                removeSelectedEntry(listFor(watched));
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (onViewport) {
+                removeSelectedEntry(listFor(watched));
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (onList1)
+                state_->mouseIsDown = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (onList1) {
+                state_->mouseIsDown = false;
+                controls_.listView1->viewport()->setCursor(Qt::ArrowCursor);
+            }
+            break;
+        case QEvent::MouseMove:
+            if (onList1) {
+                ListView1_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+                // While the button is down the move reorders; the view must not drag-select too.
+                return state_->mouseIsDown;
+            }
+            break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            if (onViewport) {
+                auto* drag = static_cast<QDragMoveEvent*>(event);
+                if (onList1 && offersFileList(drag->mimeData()))
+                    drag->acceptProposedAction();
+                else
+                    drag->ignore();
+                return true;
+            }
+            break;
+        case QEvent::Drop:
+            if (onViewport) {
+                auto* drop = static_cast<QDropEvent*>(event);
+                if (onList1 && offersFileList(drop->mimeData())) {
+                    drop->acceptProposedAction();
+                    ListView1_OLEDragDrop(*drop->mimeData());
+                } else {
+                    drop->ignore();
+                }
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        showFailure(*controls_.interaction, describeCurrentException());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DocumentListHandlers::removeSelectedEntry(ListItems& list)
+{
+    if (controls_.pointer->isBusy())
+        return;
+    if (list.count() == 0)
+        return;
+    const int selected = list.selectedIndex();
+    if (selected == 0)
+        return;
+    list.remove(selected);
+}
+
+void DocumentListHandlers::ListView1_ItemClick()
+{
+    QWidget* viewport = controls_.listView1->viewport();
+    const QPixmap dragImage(controls_.programFolder + QStringLiteral("/drag.ico"));
+    if (dragImage.isNull())
+        QApplication::beep(); // no drag pointer to show: the list keeps its pointer
+    else
+        viewport->setCursor(QCursor(dragImage));
+    ListItems& list = state_->listView1;
+    const int selected = list.selectedIndex();
+    state_->draggedItem = selected ? list.reference(selected) : QPersistentModelIndex();
+}
+
+void DocumentListHandlers::ListView1_MouseMove(QPoint viewportPoint)
+{
+    controls_.pointer->hover(PointerMode::Default);
+    if (!state_->mouseIsDown)
+        return;
+    ListItems& list = state_->listView1;
+    const int hovered = list.hitTest(viewportPoint);
+    state_->hoverItem = hovered ? list.reference(hovered) : QPersistentModelIndex();
+    const int h = list.positionOf(state_->hoverItem);
+    const int d = list.positionOf(state_->draggedItem);
+    if (h != 0 && d != 0 && list.text(h) != list.text(d)) {
+        const QString dragged = list.text(d);
+        list.setText(d, list.text(h));
+        list.setText(h, dragged);
+        list.select(h);
+        state_->draggedItem = list.reference(h);
+        const int row = controls_.interaction->cursorScreenPosition().y();
+        if (row < ScrollUpBelowRow) {
+            if (h >= 2)
+                list.ensureVisible(h - 1);
+        } else if (row >= ScrollDownFromRow) {
+            if (h + 1 <= list.count())
+                list.ensureVisible(h + 1);
+        }
+    }
+    state_->hoverItem = QPersistentModelIndex();
+}
+
+void DocumentListHandlers::ListView1_OLEDragDrop(const QMimeData& data)
+{
+    // Everything is read from the drop before the scan yields to the event loop.
+    QStringList dropped;
+    for (const QUrl& url : data.urls())
+        dropped.append(url.toLocalFile());
+
+    Interaction& interaction = *controls_.interaction;
+    ListItems& list = state_->listView1;
+    const auto unguarded = [](int, const std::function<void()>& statement) { statement(); };
+    for (const QString& path : std::as_const(dropped)) {
+        try {
+            if (FileAttributes(path) & FileAttribute::Directory) {
+                QStringList folders{path + u'/'};
+                GetSubDirectories2016(folders, true, interaction);
+                AppendFilesOfFolders(folders, QStringLiteral("*.*"), list, unguarded);
+            } else {
+                list.add(path);
+            }
+        } catch (...) {
+            showFailure(interaction,
+                        QStringLiteral("The dropped item \"%1\" could not be added:\r%2\r\rThe items dropped before "
+                                       "it are in the list; drop the others again.")
+                            .arg(path, describeCurrentException()));
+            return;
+        }
+    }
+}
+
+} // namespace tessolvane::lists

@@ -1,0 +1,143 @@
+// The lists inside the real main window: its buttons, list views and pointer, as a user meets
+// them after start-up.
+#include "ListHarness.h"
+#include "TreeMaker.h"
+#include "form/Form1.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace tessolvane::lists {
+namespace {
+
+using testing::ListHarness;
+using testing::TreeMaker;
+
+class Form1Lists : public ::testing::Test {
+protected:
+    Form1Lists()
+        : settings(config.filePath(QStringLiteral("settings.ini")))
+    {
+        FormServices services;
+        services.interaction = &interaction;
+        services.settings = &settings;
+        services.programFolder = QString::fromUtf8(TESSOLVANE_TEST_PROGRAM_FOLDER);
+        services.drawOneToHundred = [] { return 50; };
+        form = std::make_unique<Form1>(std::move(services));
+        form->Form_Load();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        (void)QTest::qWaitForWindowExposed(form.get());
+        interaction.cursor = QPoint(10, 330);
+    }
+
+    QTreeWidget* list1() const { return form->listView1(); }
+    QTreeWidget* list2() const { return form->listView2(); }
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    QTemporaryDir config;
+    SettingsStore settings;
+    tessolvane::testing::ScriptedInteraction interaction;
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(Form1Lists, MoveButtonsReorderSelectAndFocus)
+{
+    ListHarness::fill(list1(), {"A", "B", "C", "D"});
+    ListHarness::select(list1(), 3);
+    click(form->pushButton5());
+    EXPECT_EQ(ListHarness::entries(list1()), (QStringList{"A", "C", "B", "D"}));
+    EXPECT_EQ(ListHarness::selectedPosition(list1()), 2);
+    EXPECT_EQ(QApplication::focusWidget(), list1());
+
+    click(form->pushButton6());
+    click(form->pushButton6());
+    EXPECT_EQ(ListHarness::entries(list1()), (QStringList{"A", "B", "D", "C"}));
+    EXPECT_EQ(ListHarness::selectedPosition(list1()), 4);
+}
+
+TEST_F(Form1Lists, NothingIsRemovedWhileTheWindowIsBusy)
+{
+    ListHarness::fill(list1(), {"A", "B"});
+    ListHarness::select(list1(), 1);
+    form->pointer().setMode(PointerMode::Busy);
+    QTest::mouseDClick(list1()->viewport(), Qt::LeftButton, {}, ListHarness::entryCentre(list1(), 1));
+    list1()->setFocus();
+    QTest::keyClick(list1(), Qt::Key_Delete);
+    click(form->pushButton3());
+    EXPECT_EQ(ListHarness::entries(list1()), (QStringList{"A", "B"}));
+
+    form->pointer().setMode(PointerMode::Default);
+    QTest::keyClick(list1(), Qt::Key_Delete);
+    EXPECT_EQ(ListHarness::entries(list1()), QStringList{"B"});
+}
+
+TEST_F(Form1Lists, SlowAndJumpDragsWithTheMouse)
+{
+    ListHarness::fill(list1(), {"A", "B", "C", "D", "E"});
+    QWidget* viewport = list1()->viewport();
+    const auto at = [&](int i) { return ListHarness::entryCentre(list1(), i); };
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(1));
+    for (int i = 2; i <= 4; ++i)
+        QTest::mouseMove(viewport, at(i));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(4));
+    EXPECT_EQ(ListHarness::entries(list1()), (QStringList{"B", "C", "D", "A", "E"}));
+
+    list1()->clear();
+    ListHarness::fill(list1(), {"A", "B", "C", "D", "E"});
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(1));
+    QTest::mouseMove(viewport, at(4));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(4));
+    EXPECT_EQ(ListHarness::entries(list1()), (QStringList{"D", "B", "C", "A", "E"}));
+    EXPECT_EQ(ListHarness::selectedPosition(list1()), 4);
+}
+
+TEST_F(Form1Lists, SeveralFilesInTheRootFolderGetSingleSeparators)
+{
+    interaction.dialogAnswers.push_back(QStringList({"/", "a.doc", "b.doc"}).join(QChar(u'\0')));
+    click(form->pushButton1());
+    EXPECT_EQ(ListHarness::entries(list1()), (QStringList{"/a.doc", "/b.doc"}));
+}
+
+TEST_F(Form1Lists, MasterButtonOpensNoDialogWhileAMasterIsHeld)
+{
+    interaction.dialogAnswers.push_back(QStringLiteral("/docs/master.docx"));
+    click(form->pushButton7());
+    click(form->pushButton7());
+    EXPECT_EQ(interaction.dialogs.size(), 1u);
+    EXPECT_EQ(ListHarness::entries(list2()), QStringList{"/docs/master.docx"});
+    EXPECT_EQ(interaction.messageTexts().last(), "You already have one file selected. Double click to remove.");
+}
+
+TEST_F(Form1Lists, FolderButtonAddsTheTreeBreadthFirst)
+{
+    TreeMaker tree;
+    for (const char* f : {"A", "B", "A/A1", "A/A2"})
+        tree.folder(f);
+    for (const char* f : {"r.doc", "A/a.doc", "B/b.doc", "A/A1/a1.doc", "A/A2/a2.doc"})
+        tree.file(f);
+    interaction.inputAnswers.push_back(QStringLiteral("doc"));
+    interaction.folderAnswers.push_back(tree.root());
+    click(form->pushButton4());
+    EXPECT_EQ(ListHarness::entries(list1()), (QStringList{tree.path("r.doc"), tree.path("A/a.doc"), tree.path("B/b.doc"),
+                                                          tree.path("A/A1/a1.doc"), tree.path("A/A2/a2.doc")}));
+    EXPECT_EQ(form->pointer().mode(), PointerMode::Default);
+}
+
+TEST_F(Form1Lists, StartUpStoresTheSamplesAndTheButtonLoadsThem)
+{
+    interaction.messageAnswers.push_back(MessageAnswer::No);
+    click(form->pushButton8());
+    const QStringList entries = ListHarness::entries(list1());
+    ASSERT_EQ(entries.size(), 5) << entries.join(u'\n').toStdString();
+    for (const QString& entry : entries)
+        EXPECT_TRUE(entry.endsWith(QStringLiteral(".docx")) && QFile::exists(entry)) << entry.toStdString();
+    EXPECT_TRUE(interaction.shellOpened.isEmpty());
+}
+
+} // namespace
+} // namespace tessolvane::lists

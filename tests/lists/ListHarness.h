@@ -1,0 +1,71 @@
+#pragma once
+// The lists' controls in a small window of their own: the two list views and the buttons that
+// edit them, wired to DocumentListHandlers as the main window wires them, with a scripted
+// interaction and a settings store in a temporary folder.
+
+#include "DocumentListHandlers.h"
+#include "ScriptedInteraction.h"
+#include "shell/SettingsStore.h"
+#include "shell/WindowPointer.h"
+
+#include <QPoint>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWidget>
+#include <memory>
+#include <ostream>
+
+namespace tessolvane::lists::testing {
+
+class ListHarness {
+public:
+    // programFolder: where Samples and drag.ico are looked for; empty for none.
+    explicit ListHarness(const QString& programFolder = {});
+    ~ListHarness();
+
+    tessolvane::testing::ScriptedInteraction interaction;
+    QTemporaryDir configFolder;
+    std::unique_ptr<SettingsStore> settings;
+    WindowPointer pointer;
+    QWidget window;
+    QTreeWidget* listView1 = nullptr;
+    QTreeWidget* listView2 = nullptr;
+    QPushButton* pushButton1 = nullptr; // Add Word File(s)
+    QPushButton* pushButton3 = nullptr; // Clear List
+    QPushButton* pushButton4 = nullptr; // Add All Word Files In Folder
+    QPushButton* pushButton5 = nullptr; // Move Up
+    QPushButton* pushButton6 = nullptr; // Move Down
+    QPushButton* pushButton7 = nullptr; // Select Master File
+    QPushButton* pushButton8 = nullptr; // Load Sample/Example Files
+    std::unique_ptr<DocumentListHandlers> handlers;
+
+    void click(QPushButton* button);
+    static QStringList entries(const QTreeWidget* list);
+    static void fill(QTreeWidget* list, const QStringList& texts);
+    // Selects entry i (1-based) as a user's click would leave it.
+    static void select(QTreeWidget* list, int i);
+    // 1-based position of the selected entry, 0 for none.
+    static int selectedPosition(const QTreeWidget* list);
+    // The centre of entry i in the list's viewport coordinates.
+    static QPoint entryCentre(const QTreeWidget* list, int i);
+};
+
+} // namespace tessolvane::lists::testing
+
+// Readable failure output for Qt's strings.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '{';
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        *out << (i ? ", " : "");
+        PrintTo(texts[i], out);
+    }
+    *out << '}';
+}

@@ -1,0 +1,69 @@
+#include "RunControls.h"
+
+#include "shell/ApplicationTitle.h"
+
+#include <QCheckBox>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <stdexcept>
+
+namespace tessolvane::engine {
+
+int check3Value(const RunControls& controls)
+{
+    return controls.check3->checkState() == Qt::Checked ? 1 : 0;
+}
+
+bool portraitSelected(const RunControls& controls)
+{
+    return controls.option1->isChecked();
+}
+
+QString listEntry(const QTreeWidget* listView, int position)
+{
+    const QTreeWidgetItem* item = position >= 1 ? listView->topLevelItem(position - 1) : nullptr;
+    if (!item)
+        throw std::out_of_range("Index out of bounds");
+    return item->text(0);
+}
+
+int listCount(const QTreeWidget* listView)
+{
+    return listView->topLevelItemCount();
+}
+
+QString messageCaption(const RunControls& controls)
+{
+    return controls.applicationTitle.isEmpty() ? applicationTitle() : controls.applicationTitle;
+}
+
+void setProgressText(const RunControls& controls, const QString& text)
+{
+    if (controls.setProgressCaption)
+        controls.setProgressCaption(text);
+    else
+        setProgressText(controls.progressBar1, text);
+}
+
+void setProgressText(QProgressBar* bar, const QString& text)
+{
+    // QProgressBar draws its format, where %p, %v and %m are placeholders and %% is one '%'.
+    QString format = text;
+    format.replace(QLatin1Char('%'), QStringLiteral("%%"));
+    bar->setFormat(format);
+    bar->setTextVisible(true);
+}
+
+QString progressText(const QProgressBar* bar)
+{
+    return bar->text();
+}
+
+void setBusyPointer(const RunControls& controls)
+{
+    controls.pointer->setMode(PointerMode::Busy);
+}
+
+} // namespace tessolvane::engine

@@ -1,0 +1,80 @@
+#include "WordAvailability.h"
+
+#include "surface/WordInstance.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace tessolvane::engine {
+
+QString wordNotInstalledMessage()
+{
+    const QStringList parts{
+        QStringLiteral("Error 842001. A normal instance of Word could not be created."),
+        QStringLiteral("1. Please make sure Word is installed on this computer."),
+        QStringLiteral("2. Please open Word normally and make sure a blank document opens immediately without any "
+                       "interrupting window (such as an Word file recovery window)."),
+        QStringLiteral("3. Please make sure that when you double-click on a DOC or DOCX file that Word opens normally "
+                       "without any interrupting messages."),
+        QStringLiteral("4. All versions of Word are supported by this software except for the rare Word Starter and "
+                       "Student editions."),
+    };
+    return parts.join(QStringLiteral("\r\n\r\n"));
+}
+
+QString wordMayBeOpenQuestion()
+{
+    return QStringLiteral("Word may be open. It is recommended that you close Word first. Use Ctrl+Alt+Del > Task "
+                          "Manager > WINWORD.EXE if necessary.\r\n\r\nWould you like to proceed anyway?");
+}
+
+void EnsureWordInstalled(word::Launcher& launcher, Interaction& interaction, const QString& applicationTitle,
+                         const std::function<void()>& endProgram)
+{
+    // Every step is skipped silently when it fails.
+    std::unique_ptr<word::WordInstance> instance;
+    try {
+        instance = launcher.start();
+    } catch (...) {
+    }
+    if (!instance) {
+        MessageRequest request;
+        request.text = wordNotInstalledMessage();
+        request.caption = applicationTitle;
+        try {
+            interaction.showMessage(request);
+        } catch (...) {
+        }
+        if (endProgram)
+            endProgram();
+        return;
+    }
+    try {
+        instance->Quit();
+    } catch (...) {
+    }
+}
+
+bool IsWordRunning(word::Launcher& launcher)
+{
+    try {
+        const std::unique_ptr<word::WordInstance> running = launcher.attachRunning();
+        return running && running->defaultValue() == word::InstanceDefaultValue;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool WarnIfWordOpen(word::Launcher& launcher, Interaction& interaction, const QString& applicationTitle)
+{
+    if (!IsWordRunning(launcher))
+        return false;
+    MessageRequest request;
+    request.text = wordMayBeOpenQuestion();
+    request.caption = applicationTitle;
+    request.buttons = MessageButtons::YesNo;
+    request.defaultAnswer = MessageAnswer::Yes;
+    return interaction.showMessage(request) != MessageAnswer::Yes;
+}
+
+} // namespace tessolvane::engine

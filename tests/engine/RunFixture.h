@@ -1,0 +1,95 @@
+#pragma once
+// What the engine tests share: the documents made by python-docx, a private working folder,
+// reading a document back through python-docx, and a set of real window controls for the run.
+
+#include "RunControls.h"
+#include "ScriptedInteraction.h"
+
+#include "shell/WindowPointer.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <vector>
+
+namespace tessolvane::engine::testing {
+
+// The folder that engine_make_documents.py filled.
+QString fixtureFolder();
+
+// A temporary folder holding copies of fixture documents; removed with the object.
+class Workspace {
+public:
+    Workspace();
+    // Copies fixture `name` (a path below the fixture folder) to `as` (default: its file name).
+    QString copy(const QString& name, const QString& as = {});
+    QString path(const QString& name) const;
+    // Names of the files in the folder, hidden ones included.
+    QStringList entries() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+struct DocumentReadBack {
+    struct Paragraph {
+        QString text;
+        int pageBreaks = 0;
+    };
+    std::vector<Paragraph> paragraphs;
+    QStringList sections; // "portrait" or "landscape", in body order
+
+    QStringList texts() const;
+    int pageBreaks() const;
+};
+
+// Reads a document back with python-docx. Fails the current test when it cannot be read.
+DocumentReadBack readDocument(const QString& path);
+
+QByteArray fileBytes(const QString& path);
+
+// The document's text as LibreOffice reads it (headless, a private profile), one line per
+// paragraph; nothing when LibreOffice is not installed (`available` tells which).
+struct OfficeText {
+    bool available = false;
+    QStringList lines;
+};
+OfficeText readWithOffice(const QString& path);
+
+// The line numbers of the error reports shown for `location`, in order.
+std::vector<int> reportedLines(const tessolvane::testing::ScriptedInteraction& interaction, const QString& location);
+// The texts of the messages that are not error reports, in order.
+QStringList plainMessages(const tessolvane::testing::ScriptedInteraction& interaction);
+
+// The window's controls as the run sees them, on the offscreen platform.
+class RunWindow {
+public:
+    RunWindow(word::Launcher& launcher, word::Clipboard& clipboard);
+
+    void addDocuments(const QStringList& paths);
+    void setMaster(const QString& path);
+    RunControls controls();
+
+    QWidget window;
+    QTreeWidget listView1{&window};
+    QTreeWidget listView2{&window};
+    QLineEdit text1{&window};
+    QCheckBox check3{&window};
+    QRadioButton option1{&window};
+    QRadioButton option2{&window};
+    QProgressBar progressBar1{&window};
+    WindowPointer pointer;
+    tessolvane::testing::ScriptedInteraction interaction;
+    word::Launcher& launcher;
+    word::Clipboard& clipboard;
+};
+
+inline const QString ApplicationTitle = QStringLiteral("Tessolvane");
+
+} // namespace tessolvane::engine::testing

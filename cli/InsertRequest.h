@@ -1,0 +1,27 @@
+#pragma once
+// What one run of tessolvane-insert is asked to do, as parsed from its arguments.
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class PageOrientation { Portrait, Landscape };
+
+struct InsertRequest {
+    std::string masterPath;
+    std::string marker;
+    // Documents and folders in the order given; folders are expanded by DocumentScan.
+    std::vector<std::string> items;
+    // Extension of the files taken from folders, without its dot; "*" takes every file.
+    std::string extension = "docx";
+    bool pageBreaks = false;
+    PageOrientation orientation = PageOrientation::Portrait;
+    // Where the result goes; empty means the master itself, changed in place.
+    std::string outputPath;
+    bool dryRun = false;
+    bool forceProgress = false;
+    bool showHelp = false;
+};
+
+} // namespace cli

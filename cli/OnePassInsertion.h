@@ -1,0 +1,45 @@
+#pragma once
+// The insertion of tessolvane-insert, in one pass: the master is opened and the marker found
+// first, then every document is read once and gathered, in memory, into a new document exactly
+// as the window's run gathers its temporary document (orientation, page breaks, the ending of
+// the last document), the gathered content is pasted after the marker, and the result is saved
+// once, atomically. The output equals the window's run for the same inputs; what it saves is
+// the re-reading and re-writing of the temporary document for every document.
+
+#include "InsertRequest.h"
+#include "surface/WordInstance.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct InsertionJob {
+    std::string masterPath;
+    std::string marker;
+    std::vector<std::string> documents;
+    bool pageBreaks = false;
+    PageOrientation orientation = PageOrientation::Portrait;
+    // Empty: save the master in place.
+    std::string outputPath;
+};
+
+// Called before each document is read (how many are done, how many in all, the document's path),
+// and once more when all are gathered and the result is being written (done == total, path "").
+using ProgressCallback = std::function<void(std::size_t done, std::size_t total, const std::string& path)>;
+
+// Runs the job. Returns what the engine could not carry over (one sentence each). Throws
+// RunError; the master and the output file are then as they were.
+std::vector<std::string> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
+                                         const ProgressCallback& progress = {});
+
+// Opens the master and finds the marker, as a run would, and changes nothing. Throws RunError.
+void checkMasterAndMarker(word::Launcher& launcher, const std::string& masterPath, const std::string& marker);
+
+// Fails early, before any document is read, when the result cannot be written to `path`: its
+// folder is missing or not writable, `path` is a folder, or it is a read-only file. Throws
+// RunError.
+void checkWritable(const std::string& path);
+
+} // namespace cli

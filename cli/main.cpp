@@ -1,0 +1,96 @@
+// tessolvane-insert: inserts documents into a master document after a marker text, from the
+// command line. See --help; the exit statuses are in ExitCodes.h.
+
+#include "CommandLine.h"
+#include "DocumentScan.h"
+#include "ExitCodes.h"
+#include "OnePassInsertion.h"
+#include "ProgressLine.h"
+#include "RunError.h"
+#include "Warnings.h"
+#include "surface/Launchers.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+void complain(const std::string& message)
+{
+    std::fprintf(stderr, "tessolvane-insert: %s\n", message.c_str());
+}
+
+int run(const cli::InsertRequest& request)
+{
+    const cli::ScanResult scan = cli::scanDocuments(request.items, request.extension);
+    for (const std::string& warning : scan.warnings)
+        complain("warning: " + warning);
+    if (scan.files.empty())
+        throw cli::RunError(cli::ExitUsage, "no documents to insert: no file with the extension "
+                                                + request.extension + " in the folders given");
+
+    word::InMemoryClipboard clipboard;
+    const auto launcher = std::make_unique<word::EngineLauncher>(clipboard);
+
+    if (request.dryRun) {
+        cli::checkMasterAndMarker(*launcher, request.masterPath, request.marker);
+        for (const std::string& file : scan.files)
+            std::printf("%s\n", file.c_str());
+        return cli::ExitDone;
+    }
+
+    cli::checkWritable(request.outputPath.empty() ? request.masterPath : request.outputPath);
+    cli::InsertionJob job;
+    job.masterPath = request.masterPath;
+    job.marker = request.marker;
+    job.documents = scan.files;
+    job.pageBreaks = request.pageBreaks;
+    job.orientation = request.orientation;
+    job.outputPath = request.outputPath;
+
+    cli::ProgressLine progress(stderr, request.forceProgress);
+    const auto onDocument = [&](std::size_t done, std::size_t total, const std::string& path) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        progress.update(done, total, path.empty() ? "Saving" : "Inserting: " + name);
+    };
+    std::vector<std::string> warnings;
+    try {
+        warnings = cli::insertInOnePass(*launcher, job, onDocument);
+    } catch (...) {
+        progress.finish();
+        throw;
+    }
+    progress.finish();
+    for (const std::string& warning : cli::summarizeWarnings(warnings))
+        complain("warning: " + warning);
+    return cli::ExitDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const cli::InsertRequest request = cli::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        if (request.showHelp) {
+            std::fputs(cli::helpText().c_str(), stdout);
+            return cli::ExitDone;
+        }
+        return run(request);
+    } catch (const cli::UsageError& error) {
+        complain(error.what());
+        return cli::ExitUsage;
+    } catch (const cli::ScanError& error) {
+        complain(error.what());
+        return cli::ExitUnreadable;
+    } catch (const cli::RunError& error) {
+        complain(error.what());
+        return error.code();
+    } catch (const std::exception& error) {
+        complain(std::string("unexpected failure: ") + error.what());
+        return cli::ExitFailure;
+    }
+}

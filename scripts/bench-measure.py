@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+"""Runs the benchmark's contenders on the same inputs and prints the results as a Markdown table.
+Called by scripts/bench, which builds the programs and generates the inputs first.
+
+Each contender runs as a child process: wall time is measured around it; its processor time
+(user + system) and peak memory (maximum resident set size) are what the kernel reports for that
+child (wait4). The ratios use processor time, which other load on a shared machine disturbs far
+less than wall time.
+"""
+import argparse
+import os
+import platform
+import shutil
+import sys
+import tempfile
+import time
+import zipfile
+from pathlib import Path
+
+MARKER = "[[INSERT DOCUMENTS HERE]]"
+
+
+def run_measured(command, cwd):
+    """Runs `command` (stdout discarded); returns (wall seconds, processor seconds, peak resident
+    bytes) of that child."""
+    start = time.perf_counter()
+    pid = os.fork()
+    if pid == 0:
+        try:
+            os.chdir(cwd)
+            devnull = os.open(os.devnull, os.O_WRONLY)
+            os.dup2(devnull, 1)
+            os.execv(command[0], [str(c) for c in command])
+        finally:
+            os._exit(127)
+    _, status, usage = os.wait4(pid, 0)
+    seconds = time.perf_counter() - start
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        sys.exit(f"bench: {command[0]} failed with status {code}")
+    return seconds, usage.ru_utime + usage.ru_stime, usage.ru_maxrss * 1024
+
+
+def inflated_size(path):
+    with zipfile.ZipFile(path) as package:
+        return sum(info.file_size for info in package.infolist())
+
+
+def best(repeat, measure):
+    results = [measure() for _ in range(repeat)]
+    return min(results, key=lambda r: r[1])
+
+
+def machine():
+    cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo")
+                if line.startswith("model name")), platform.processor())
+    memory_kb = next(int(line.split()[1]) for line in open("/proc/meminfo") if line.startswith("MemTotal"))
+    return f"nproc {len(os.sched_getaffinity(0))}, {cpu}, {memory_kb / 2**20:.1f} GiB memory"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", type=Path, required=True)
+    parser.add_argument("--inputs", type=Path, required=True)
+    parser.add_argument("--scripts", type=Path, required=True)
+    parser.add_argument("counts", type=int, nargs="+")
+    args = parser.parse_args()
+
+    repeat = int(os.environ.get("BENCH_REPEAT", "3"))
+    stepwise_budget = float(os.environ.get("BENCH_STEPWISE_BUDGET", "900"))
+    cli = args.build / "cli" / "tessolvane-insert"
+    stepwise = args.build / "cli" / "tessolvane-bench-stepwise"
+    floor = args.build / "cli" / "tessolvane-bench-floor"
+    compose = args.scripts / "bench-docxcompose.py"
+    master = args.inputs / "master.docx"
+
+    rows = []
+    summary = []
+    stepwise_per_doc_squared = None  # seconds / n^2, to predict the next size of a quadratic run
+    per_doc = {}
+    work = Path(tempfile.mkdtemp(prefix="tessolvane-bench-"))
+    try:
+        for n in args.counts:
+            docs = [str(args.inputs / f"doc{i:04d}.docx") for i in range(1, n + 1)]
+            times = repeat if n < 1000 else 1
+            input_bytes = sum(os.path.getsize(d) for d in docs)
+
+            out_cli = work / f"cli-{n}.docx"
+            cli_run = best(times, lambda: run_measured(
+                [cli, "--page-breaks", "-o", out_cli, master, MARKER, *docs], work))
+            output_inflated = inflated_size(out_cli)
+
+            out_compose = work / f"compose-{n}.docx"
+            compose_run = best(times, lambda: run_measured(
+                ["/usr/bin/python3", compose, master, MARKER, out_compose, *docs], work))
+
+            out_floor = work / f"floor-{n}.zip"
+            floor_run = best(times, lambda: run_measured(
+                [floor, out_floor, output_inflated, *docs], work))
+
+            stepwise_run = None
+            predicted = stepwise_per_doc_squared * n * n if stepwise_per_doc_squared else 0
+            if predicted <= stepwise_budget:
+                def stepwise_once():
+                    copy = work / f"stepwise-master-{n}.docx"
+                    shutil.copyfile(master, copy)
+                    return run_measured([stepwise, "--page-breaks", copy, MARKER, *docs], work)
+                stepwise_run = best(1 if n >= 100 else times, stepwise_once)
+                stepwise_per_doc_squared = stepwise_run[0] / (n * n)
+
+            cpu_cli = cli_run[1]
+            per_doc[n] = cpu_cli / n
+            mb = 1024 * 1024
+            rows.append((n, "tessolvane-insert", cli_run, "1.0"))
+            if stepwise_run:
+                rows.append((n, "step-by-step run", stepwise_run, f"{stepwise_run[1] / cpu_cli:.1f}"))
+            else:
+                rows.append((n, "step-by-step run", None, f"left out: about {predicted:.0f} s expected (quadratic)"))
+            rows.append((n, "docxcompose", compose_run, f"{compose_run[1] / cpu_cli:.1f}"))
+            rows.append((n, "floor (inflate + deflate)", floor_run, f"{floor_run[1] / cpu_cli:.2f}"))
+            peak_cli = cli_run[2]
+            summary.append(
+                f"- {n} documents ({input_bytes / mb:.1f} MB of input, output {output_inflated / mb:.1f} MB inflated): "
+                f"docxcompose / CLI = {compose_run[1] / cpu_cli:.1f}, CLI / floor = {cpu_cli / floor_run[1]:.2f}, "
+                f"CLI peak memory = {peak_cli / mb:.0f} MB = {peak_cli / output_inflated:.2f} x output inflated"
+                + (f", step-by-step / CLI = {stepwise_run[1] / cpu_cli:.1f}" if stepwise_run else ""))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    print(f"Machine: {machine()}")
+    print(f"Load average when done: {os.getloadavg()[0]:.1f}")
+    print("All contenders insert with page breaks between documents and write a new file.\n")
+    print("| documents | contender | wall time (s) | processor time (s) | processor ms per document | peak memory (MB) | processor time / CLI |")
+    print("|---:|---|---:|---:|---:|---:|---|")
+    for n, name, measured, ratio in rows:
+        if measured is None:
+            print(f"| {n} | {name} | | | | | {ratio} |")
+        else:
+            wall, cpu, peak = measured
+            print(f"| {n} | {name} | {wall:.3f} | {cpu:.3f} | {cpu / n * 1000:.2f} | {peak / 2**20:.0f} | {ratio} |")
+    print()
+    print("\n".join(summary))
+    if 100 in per_doc and 1000 in per_doc:
+        print(f"- CLI processor time per document, 1000 against 100: {per_doc[1000] / per_doc[100]:.2f}")
+
+
+if __name__ == "__main__":
+    main()

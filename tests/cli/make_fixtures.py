@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+"""Writes the command line's test documents with python-docx (not with our engine) into FOLDER:
+master.docx, whose marker "<<INSERT>>" is split over three runs between text that must stay as
+it is, and three small documents one.docx, two.docx, three.docx covering headings, lists, a
+table, a picture and run formatting. Also not-a-document.docx, a text file.
+
+Usage: make_fixtures.py FOLDER
+"""
+import struct
+import sys
+import zipfile
+import zlib
+from io import BytesIO
+from pathlib import Path
+
+from docx import Document
+from docx.shared import Cm
+
+
+def tiny_png():
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = b"".join(b"\x00" + bytes([200, 40, 40] * 4) for _ in range(4))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def master(path):
+    doc = Document()
+    doc.add_heading("Master title", level=1)
+    p = doc.add_paragraph()
+    for text in ("Text before <<IN", "SE", "RT>> text after."):
+        p.add_run(text)
+    doc.add_paragraph("Closing paragraph.")
+    doc.save(path)
+
+
+def one(path):
+    doc = Document()
+    doc.add_heading("One heading", level=1)
+    doc.add_paragraph("One body text.")
+    doc.add_paragraph("One item A", style="List Bullet")
+    doc.add_paragraph("One item B", style="List Bullet")
+    doc.save(path)
+
+
+def two(path):
+    doc = Document()
+    doc.add_paragraph("Two body text.")
+    table = doc.add_table(rows=2, cols=2)
+    table.style = "Table Grid"
+    for r in range(2):
+        for c in range(2):
+            table.cell(r, c).text = f"Two r{r + 1}c{c + 1}"
+    doc.add_picture(BytesIO(tiny_png()), width=Cm(2))
+    doc.save(path)
+
+
+def three(path):
+    doc = Document()
+    p = doc.add_paragraph("Three ")
+    p.add_run("bold").bold = True
+    p.add_run(" text.")
+    doc.add_paragraph("Three step 1", style="List Number")
+    doc.add_paragraph("Three step 2", style="List Number")
+    doc.save(path)
+
+
+def broken_styles(source, path):
+    with zipfile.ZipFile(source) as original, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as copy:
+        for item in original.infolist():
+            data = original.read(item)
+            copy.writestr(item, b"<w:styles><w:style>" if item.filename == "word/styles.xml" else data)
+
+
+def main():
+    folder = Path(sys.argv[1])
+    folder.mkdir(parents=True, exist_ok=True)
+    master(folder / "master.docx")
+    one(folder / "one.docx")
+    two(folder / "two.docx")
+    three(folder / "three.docx")
+    broken_styles(folder / "one.docx", folder / "broken-styles.docx")
+    (folder / "not-a-document.docx").write_text("This is plain text, not a document.\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,14 +99,37 @@ TEST_F(DocumentScanTest, MissingItemIsAnError)
     EXPECT_THROW(scan({"a.docx", "missing.docx"}), cli::ScanError);
 }
 
+// Runs a scope as the user "nobody" when the tests run as root, so that permission bits stop
+// reading as they do for a user.
+class ActAsUser {
+public:
+    ActAsUser() { dropped_ = ::geteuid() == 0 && ::seteuid(NobodyUser) == 0; }
+    ~ActAsUser()
+    {
+        if (dropped_ && ::seteuid(0) != 0)
+            std::terminate(); // the rest of the suite would run as the wrong user
+    }
+    ActAsUser(const ActAsUser&) = delete;
+    ActAsUser& operator=(const ActAsUser&) = delete;
+    bool permissionsApply() const { return dropped_ || ::geteuid() != 0; }
+
+private:
+    static constexpr uid_t NobodyUser = 65534;
+    bool dropped_ = false;
+};
+
 TEST_F(DocumentScanTest, UnreadableSubfolderIsLeftOutWithAWarning)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser";
     touch("locked/a.docx");
     touch("b.docx");
     fs::permissions(root_ / "locked", fs::perms::none);
-    const auto result = scanDocuments({root_.string()}, "docx");
+    cli::ScanResult result;
+    {
+        ActAsUser user;
+        if (!user.permissionsApply())
+            GTEST_SKIP() << "running as root and cannot act as another user";
+        result = scanDocuments({root_.string()}, "docx");
+    }
     EXPECT_EQ(result.files, (std::vector<std::string>{(root_ / "b.docx").string()}));
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_NE(result.warnings[0].find("locked"), std::string::npos);

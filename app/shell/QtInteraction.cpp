@@ -87,7 +87,7 @@ MessageAnswer QtInteraction::showMessage(const MessageRequest& request)
 QString QtInteraction::inputBox(const QString& prompt, const QString& caption, const QString& defaultText)
 {
     bool accepted = false;
-    const QString text = QInputDialog::getText(dialogParent(), captionOrTitle(caption), prompt, QLineEdit::Normal,
+    const QString text = QInputDialog::getText(dialogParent(), captionOrTitle(caption), displayedMessageText(prompt), QLineEdit::Normal,
                                                defaultText, &accepted);
     return accepted ? text : QString();
 }

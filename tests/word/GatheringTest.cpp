@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <functional>
 #include <sstream>
 
 using namespace word;
@@ -249,6 +251,48 @@ TEST_F(Gathering, NewDocumentTakesTheStyleSheetOfTheFirstDocumentPastedIntoIt)
     EXPECT_FALSE(numbering.empty());
 }
 
+// A first document whose style sheet is malformed: the new document keeps its own styles, the
+// fault is reported, and later pastes into it still work.
+TEST_F(Gathering, MalformedStyleSheetOfTheFirstDocumentIsNotAdopted)
+{
+    const std::string broken = scratch.file("broken-styles.docx");
+    {
+        auto package = Package::openFile(fixture("alpha.docx"));
+        const std::string styles = package->relatedPart(package->mainDocumentPart(), reltype::Styles);
+        ASSERT_FALSE(styles.empty());
+        package->setBytes(styles, "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:style>",
+                          package->contentTypes().of(styles));
+        package->saveFile(broken);
+    }
+    const std::string temp = scratch.file("temp.docx");
+    copyDocument(broken);
+    {
+        auto word = launcher.start();
+        word->documents().add();
+        word->selection().EndKey(UnitStory, 0);
+        word->selection().PasteAndFormat(0);
+        const std::vector<std::string> warnings = word->ActiveDocument().warnings();
+        EXPECT_NE(std::find_if(warnings.begin(), warnings.end(),
+                               [](const std::string& w) { return w.find("styles of the document could not be read") != std::string::npos; }),
+                  warnings.end());
+        copyDocument(fixture("charlie.docx"));
+        word->selection().PasteAndFormat(0);
+        word->ActiveDocument().SaveAs(temp);
+        word->Quit();
+    }
+    auto gathered = Package::openFile(temp);
+    const std::string styles = gathered->relatedPart(gathered->mainDocumentPart(), reltype::Styles);
+    ASSERT_FALSE(styles.empty());
+    EXPECT_NO_THROW(gathered->readXml(styles));
+    const auto blocks = wordtest::linesStartingWith(wordtest::readWithPythonDocx(temp), "P|");
+    EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(),
+                            [](const std::string& line) { return line.find("Charlie item one") != std::string::npos; }),
+              1);
+    EXPECT_EQ(std::count_if(blocks.begin(), blocks.end(),
+                            [](const std::string& line) { return line.find("Alpha heading") != std::string::npos; }),
+              1);
+}
+
 TEST_F(Gathering, CopyLeavesTheSourceUnchangedAndPutsItsTextOnTheClipboard)
 {
     const std::string source = copyOfFixture("alpha.docx");
@@ -260,5 +304,97 @@ TEST_F(Gathering, CopyLeavesTheSourceUnchangedAndPutsItsTextOnTheClipboard)
     EXPECT_EQ(content->plainText, "Alpha heading\nAlpha first bold paragraph.\nAlpha last paragraph.\n");
     EXPECT_TRUE(*content->fragmentPackage == before);
 }
+
+// What a copy put on the clipboard stays as it was when the copied document changes later:
+// the in-process clipboard keeps the document's package itself, not its bytes.
+struct LaterEdit {
+    const char* name;
+    std::function<void(WordInstance&)> edit;
+};
+
+void PrintTo(const LaterEdit& edit, std::ostream* out)
+{
+    *out << edit.name;
+}
+
+class CopySnapshot : public Gathering, public ::testing::WithParamInterface<LaterEdit> {
+protected:
+    // The text of a new document into which the clipboard was pasted.
+    std::string pastedText()
+    {
+        auto word = launcher.start();
+        Document& document = word->documents().add();
+        word->selection().PasteAndFormat(0);
+        const std::string text = document.range()->Text();
+        word->Quit();
+        return text;
+    }
+
+    // The text of the document that the clipboard's bytes hold.
+    std::string textOfClipboardBytes()
+    {
+        const auto content = clipboard.content();
+        EXPECT_TRUE(content && content->fragmentPackage);
+        if (!content || !content->fragmentPackage)
+            return {};
+        const std::string path = scratch.file("clipboard.docx");
+        wordtest::writeFile(path, *content->fragmentPackage);
+        auto word = launcher.start();
+        const std::string text = word->documents().Open(path).range()->Text();
+        word->Quit();
+        return text;
+    }
+};
+
+TEST_P(CopySnapshot, OpenedDocumentChangedAfterTheCopy)
+{
+    auto word = launcher.start();
+    Document& source = word->documents().Open(fixture("alpha.docx"));
+    const std::string before = source.range()->Text();
+    source.range()->Copy();
+    GetParam().edit(*word);
+    EXPECT_NE(source.range()->Text(), before) << "the edit changed nothing";
+
+    EXPECT_EQ(pastedText(), before);
+    EXPECT_EQ(textOfClipboardBytes(), before);
+    EXPECT_TRUE(*clipboard.content()->fragmentPackage == wordtest::readFile(fixture("alpha.docx")));
+    word->Quit();
+}
+
+TEST_P(CopySnapshot, GatheredDocumentChangedAfterTheCopy)
+{
+    copyDocument(fixture("charlie.docx"));
+    auto word = launcher.start();
+    Document& gathered = word->documents().add();
+    word->selection().EndKey(UnitStory, 0);
+    word->selection().PasteAndFormat(0);
+    const std::string before = gathered.range()->Text();
+    gathered.range()->Copy();
+    GetParam().edit(*word);
+    EXPECT_NE(gathered.range()->Text(), before) << "the edit changed nothing";
+
+    EXPECT_EQ(textOfClipboardBytes(), before);
+    EXPECT_EQ(pastedText(), before);
+    word->Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Word, CopySnapshot,
+    ::testing::Values(LaterEdit{"page_break",
+                                [](WordInstance& word) {
+                                    word.selection().EndKey(UnitStory, 0);
+                                    word.selection().InsertBreak(BreakPage);
+                                }},
+                      LaterEdit{"pasted_into_itself",
+                                [](WordInstance& word) {
+                                    word.selection().EndKey(UnitStory, 0);
+                                    word.selection().PasteAndFormat(0);
+                                }},
+                      LaterEdit{"backspace_at_the_end",
+                                [](WordInstance& word) {
+                                    word.selection().EndKey(UnitStory, 0);
+                                    word.selection().TypeBackspace();
+                                }}),
+    [](const ::testing::TestParamInfo<LaterEdit>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -86,6 +86,92 @@ TEST(Package, LimitsAreEnforcedWhileInflatingNotTakenFromHeaders)
     }
 }
 
+// A package whose part `entryName` has one byte of its compressed data changed.
+std::string withDamagedEntry(std::string zip, const std::string& entryName)
+{
+    const std::string header = std::string("PK\x03\x04", 4);
+    for (std::size_t at = zip.find(header); at != std::string::npos; at = zip.find(header, at + 4)) {
+        auto number = [&](std::size_t offset) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(zip[at + offset]))
+                | static_cast<std::size_t>(static_cast<unsigned char>(zip[at + offset + 1])) << 8;
+        };
+        const std::size_t nameLength = number(26);
+        if (zip.compare(at + 30, nameLength, entryName) != 0)
+            continue;
+        const std::size_t data = at + 30 + nameLength + number(28);
+        zip[data + 40] = static_cast<char>(zip[data + 40] ^ 0x5a);
+        return zip;
+    }
+    ADD_FAILURE() << entryName << " not found";
+    return zip;
+}
+
+// The package with the inflated size of the part `entryName` declared as `size` in both of
+// its headers.
+std::string withDeclaredSize(std::string zip, const std::string& entryName, std::uint32_t size)
+{
+    auto patch = [&](const char* signature, std::size_t nameLengthAt, std::size_t nameAt, std::size_t sizeAt) {
+        const std::string header(signature, 4);
+        for (std::size_t at = zip.find(header); at != std::string::npos; at = zip.find(header, at + 4)) {
+            const std::size_t nameLength = static_cast<unsigned char>(zip[at + nameLengthAt])
+                | static_cast<std::size_t>(static_cast<unsigned char>(zip[at + nameLengthAt + 1])) << 8;
+            if (zip.compare(at + nameAt, nameLength, entryName) != 0)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zip[at + sizeAt + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+            return;
+        }
+        ADD_FAILURE() << entryName << " not found";
+    };
+    patch("PK\x03\x04", 26, 30, 22); // local header
+    patch("PK\x01\x02", 28, 46, 24); // central directory
+    return zip;
+}
+
+TEST(Package, PartWhoseHeaderUnderstatesItsSizeFailsWhileInflating)
+{
+    auto original = Package::openFile(fixture("alpha.docx"));
+    const std::string styles = original->relatedPart(original->mainDocumentPart(), reltype::Styles);
+    ASSERT_GT(original->bytes(styles).size(), 2000u);
+    const std::string lying = withDeclaredSize(wordtest::readFile(fixture("alpha.docx")), styles.substr(1), 100);
+
+    OpenLimits tight;
+    tight.maxPartInflatedBytes = 2000;
+    try {
+        Package::openBytes(lying, "lying.docx", tight)->bytes(styles);
+        FAIL() << "read beyond the limit";
+    } catch (const WordError& e) {
+        EXPECT_EQ(e.item(), "lying.docx");
+        EXPECT_NE(e.reason().find("inflates beyond"), std::string::npos) << e.what();
+    }
+}
+
+// Parts are inflated when first read: a damaged part that nothing reads does not stop the
+// document from opening, and reading it fails with the same clear error as before.
+TEST(Package, DamagedPartFailsWhenReadNotWhenOpened)
+{
+    auto original = Package::openFile(fixture("alpha.docx"));
+    std::string filler;
+    for (int i = 0; filler.size() < 200000; ++i)
+        filler += "row " + std::to_string(i * 7919 % 100003) + ";";
+    original->setBytes("/word/media/extra.bin", filler, "application/octet-stream");
+    const std::string damaged = withDamagedEntry(original->saveBytes(), "word/media/extra.bin");
+
+    auto package = Package::openBytes(damaged, "damaged-media.docx");
+    EXPECT_NE(package->bytes(package->mainDocumentPart()).find("Alpha heading"), std::string::npos);
+    try {
+        package->bytes("/word/media/extra.bin");
+        FAIL() << "the damaged part was read";
+    } catch (const WordError& e) {
+        EXPECT_EQ(e.item(), "damaged-media.docx");
+        EXPECT_NE(e.reason().find("damaged"), std::string::npos) << e.what();
+    }
+
+    // The parts that every use needs are checked when the package opens.
+    EXPECT_THROW(Package::openBytes(withDamagedEntry(original->saveBytes(), "word/document.xml"), "damaged-main.docx"),
+                 WordError);
+}
+
 TEST(Package, OpensByContentWhateverTheName)
 {
     auto package = Package::openFile(fixture("temp.doc"));

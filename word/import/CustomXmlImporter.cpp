@@ -33,10 +33,10 @@ void CustomXmlImporter::require(const std::string& storeItemId)
         required_.insert(upper(storeItemId));
 }
 
-std::vector<std::pair<std::string, std::string>> CustomXmlImporter::items(Package& package, const std::string& main)
+std::vector<std::pair<std::string, std::string>> CustomXmlImporter::items(const Package& package, const std::string& main)
 {
     std::vector<std::pair<std::string, std::string>> found;
-    for (const Relationship* item : package.relationships(main).ofType(kCustomXmlType)) {
+    for (const Relationship* item : package.readRelationships(main).ofType(kCustomXmlType)) {
         if (item->external)
             continue;
         const std::string itemPart = Package::resolveTarget(main, item->target);
@@ -66,7 +66,7 @@ void CustomXmlImporter::finish(RelationshipBridge& mainBridge)
             mainBridge.map(id);
     }
     for (const std::string& item : required_)
-        session_.warn("Content controls of " + session_.source.displayName() + " are bound to the data store item "
+        session_.warn("Content controls of " + session_.sourceName + " are bound to the data store item "
                       + item + ", which the document lacks; they keep the text they show.");
 }
 

@@ -26,7 +26,7 @@ public:
 
 private:
     // The data store item id of each custom XML part related from `main`: relationship id -> item id.
-    static std::vector<std::pair<std::string, std::string>> items(Package& package, const std::string& main);
+    static std::vector<std::pair<std::string, std::string>> items(const Package& package, const std::string& main);
 
     ImportSession& session_;
     std::set<std::string> required_; // upper case

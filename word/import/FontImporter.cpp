@@ -31,7 +31,7 @@ FontImporter::FontImporter(ImportSession& session)
 }
 
 // The theme's major and minor fonts under the names that w:rFonts uses for them.
-FontImporter::ThemeFonts FontImporter::readTheme(Package& package, const std::string& main)
+FontImporter::ThemeFonts FontImporter::readTheme(const Package& package, const std::string& main)
 {
     ThemeFonts fonts;
     const std::string part = package.relatedPart(main, reltype::Theme);
@@ -102,7 +102,8 @@ void FontImporter::finish()
     if (!loadSourcePart(session_, sourcePart, source, "fonts missing in the master are not described."))
         return;
 
-    pugi::xml_node root = session_.destination.xml(destinationPart).document_element();
+    // Read only until a font is added: an unchanged part is saved as it came.
+    pugi::xml_node root = session_.destination.readXml(destinationPart).document_element();
     const ns::NamespaceMap destinationNames(root);
     const std::string destinationName = destinationNames.qualify(ns::W, "name");
     std::set<std::string> present;
@@ -119,6 +120,7 @@ void FontImporter::finish()
         if (!used_.count(name) || !present.insert(name).second)
             continue;
         if (!merged) {
+            root = session_.destination.xml(destinationPart).document_element();
             ns::mergeDeclarations(root, sourceRoot);
             merged = true;
         }

@@ -24,7 +24,7 @@ public:
 
 private:
     using ThemeFonts = std::map<std::string, std::string>; // "minorHAnsi" -> typeface
-    ThemeFonts readTheme(Package& package, const std::string& main);
+    ThemeFonts readTheme(const Package& package, const std::string& main);
 
     ImportSession& session_;
     ThemeFonts sourceTheme_;

@@ -31,26 +31,47 @@ FragmentImporter::FragmentImporter(Package& destination)
 
 FragmentImporter::~FragmentImporter() = default;
 
-ImportedBody FragmentImporter::import(Package& source)
+ImportedBody::ImportedBody(ImportedBody&& other) noexcept
+    : blocks(std::move(other.blocks))
+    , inDestination(other.inDestination)
+    , finalSection(std::move(other.finalSection))
+    , warnings(std::move(other.warnings))
 {
-    // The source is read from its bytes: asking the package for a tree would mark it changed.
+    other.inDestination = pugi::xml_node();
+}
+
+ImportedBody::~ImportedBody()
+{
+    if (inDestination)
+        inDestination.parent().remove_child(inDestination);
+}
+
+ImportedBody FragmentImporter::import(const Package& source, const std::string& displayName)
+{
+    return importInto(pugi::xml_node(), source, displayName);
+}
+
+ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName)
+{
+    // Read-only access: the source stays unchanged, and its tree was parsed when it was opened.
     const std::string sourceMain = source.mainDocumentPart();
-    pugi::xml_document sourceDocument;
-    const std::string bytes = source.bytes(sourceMain);
-    if (const pugi::xml_parse_result parsed = sourceDocument.load_buffer(bytes.data(), bytes.size()); !parsed)
-        throw WordError("paste", source.displayName(),
-                        std::string("the document part is not well-formed XML (") + parsed.description() + ")");
-    pugi::xml_node sourceRoot = sourceDocument.document_element();
+    const std::string sourceName = displayName.empty() ? source.displayName() : displayName;
+    pugi::xml_node sourceRoot;
+    try {
+        sourceRoot = source.readXml(sourceMain).document_element();
+    } catch (const WordError& error) {
+        throw WordError("paste", sourceName, error.reason());
+    }
     const ns::NamespaceMap names(sourceRoot);
     pugi::xml_node sourceBody = sourceRoot.child(names.qualify(ns::W, "body").c_str());
     if (!sourceBody)
-        throw WordError("paste", source.displayName(), "the document has no body");
+        throw WordError("paste", sourceName, "the document has no body");
 
     if (!state_->index)
         state_->index = std::make_unique<DestinationIndex>(destination_);
 
     ImportedBody result;
-    ImportSession session(source, destination_, *state_->index, result.warnings, sourceMain, state_->destinationMain);
+    ImportSession session(source, sourceName, destination_, *state_->index, result.warnings, sourceMain, state_->destinationMain);
     PartCopier parts(session);
     StyleImporter styles(session, state_->styles);
     NumberingImporter numbering(session, state_->numbering);
@@ -70,7 +91,11 @@ ImportedBody FragmentImporter::import(Package& source)
     session.fonts = &fonts;
     session.customXml = &customXml;
 
-    pugi::xml_node body = result.blocks.append_child(sourceBody.name());
+    pugi::xml_node body;
+    if (scratch)
+        body = result.inDestination = scratch.append_child(sourceBody.name());
+    else
+        body = result.blocks.append_child(sourceBody.name());
     const std::string sectPr = names.qualify(ns::W, "sectPr");
     pugi::xml_node finalSection = sourceBody.last_child();
     while (finalSection && finalSection.type() != pugi::node_element)
@@ -95,7 +120,7 @@ ImportedBody FragmentImporter::import(Package& source)
 
     pugi::xml_node destinationRoot = destination_.xml(state_->destinationMain).document_element();
     for (const std::string& prefix : ns::mergeDeclarations(destinationRoot, sourceRoot))
-        session.warn("The namespace prefix " + prefix + " of " + source.displayName()
+        session.warn("The namespace prefix " + prefix + " of " + sourceName
                      + " means something else in the master; content using it may read differently.");
     return result;
 }

@@ -16,16 +16,24 @@
 namespace word {
 
 struct ImportedBody {
+    ImportedBody() = default;
+    ImportedBody(ImportedBody&& other) noexcept;
+    ImportedBody& operator=(ImportedBody&&) = delete;
+    ~ImportedBody();
+
     // A <w:body> element holding the imported block-level content (paragraphs, tables, ...),
     // every reference already rewritten to point into the destination's main part. The source's
     // own final section properties are not among the blocks (see finalSection).
     pugi::xml_document blocks;
+    // Instead of `blocks`, when the import was built inside the destination's tree: that
+    // <w:body>, removed from the destination with this object.
+    pugi::xml_node inDestination;
     // A copy of the source's final <w:sectPr> (header and footer references remapped), or empty.
     pugi::xml_document finalSection;
     // What could not be carried over, one sentence each; nothing is dropped silently.
     std::vector<std::string> warnings;
 
-    pugi::xml_node body() const { return blocks.first_child(); }
+    pugi::xml_node body() const { return inDestination ? inDestination : blocks.first_child(); }
     pugi::xml_node sectionProperties() const { return finalSection.first_child(); }
 };
 
@@ -34,9 +42,13 @@ public:
     explicit FragmentImporter(Package& destination);
     ~FragmentImporter();
 
-    // Imports the body of `source`'s main document part. `source` is not changed. Throws
-    // WordError("paste", source.displayName(), reason) when the source cannot be read.
-    ImportedBody import(Package& source);
+    // Imports the body of `source`'s main document part. `source` is not changed. Warnings and
+    // errors name the source `displayName` (its own display name when empty). Throws
+    // WordError("paste", that name, reason) when the source cannot be read.
+    ImportedBody import(const Package& source, const std::string& displayName = {});
+    // The same, with the imported blocks built under `scratch`, an element of the destination's
+    // main part, so that a paste can move them into place instead of copying them.
+    ImportedBody importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName = {});
 
 private:
     struct State;

@@ -22,9 +22,10 @@ class PartCopier;
 class StyleImporter;
 
 struct ImportSession {
-    ImportSession(Package& source, Package& destination, DestinationIndex& index, std::vector<std::string>& warnings,
-                  std::string sourceMain, std::string destinationMain)
+    ImportSession(const Package& source, std::string sourceName, Package& destination, DestinationIndex& index,
+                  std::vector<std::string>& warnings, std::string sourceMain, std::string destinationMain)
         : source(source)
+        , sourceName(std::move(sourceName))
         , destination(destination)
         , index(index)
         , warnings(warnings)
@@ -33,7 +34,8 @@ struct ImportSession {
     {
     }
 
-    Package& source;
+    const Package& source;
+    std::string sourceName; // names the source in warnings
     Package& destination;
     DestinationIndex& index;
     std::vector<std::string>& warnings;

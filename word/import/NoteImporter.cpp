@@ -59,7 +59,7 @@ bool loadSourcePart(ImportSession& session, const std::string& part, pugi::xml_d
     const std::string bytes = session.source.bytes(part);
     if (document.load_buffer(bytes.data(), bytes.size()))
         return true;
-    session.warn("The part " + part + " of " + session.source.displayName() + " could not be read; " + whatIsLost);
+    session.warn("The part " + part + " of " + session.sourceName + " could not be read; " + whatIsLost);
     return false;
 }
 
@@ -110,7 +110,7 @@ std::string NoteImporter::map(const std::string& sourceId)
     auto source = sourceNotes_.find(sourceId);
     if (source == sourceNotes_.end()) {
         session_.warn(std::string("A reference to ") + format.noun + " " + sourceId + " of "
-                      + session_.source.displayName() + " was left out: the document does not contain that "
+                      + session_.sourceName + " was left out: the document does not contain that "
                       + format.noun + ".");
         return mapped_.emplace(sourceId, std::string()).first->second;
     }

@@ -46,7 +46,7 @@ std::string RelationshipBridge::map(const std::string& sourceId)
     if (auto known = ids_.find(sourceId); known != ids_.end())
         return known->second;
 
-    const Relationship* found = session_.source.relationships(sourceHolder_).byId(sourceId);
+    const Relationship* found = session_.source.readRelationships(sourceHolder_).byId(sourceId);
     // A copy: copying the target reads further relationship parts of the source.
     const std::optional<Relationship> relationship = found ? std::optional<Relationship>(*found) : std::nullopt;
     std::string id;
@@ -81,7 +81,7 @@ void RelationshipBridge::mapAll()
     if (!session_.source.hasRelationships(sourceHolder_))
         return;
     std::vector<std::string> ids;
-    for (const Relationship& relationship : session_.source.relationships(sourceHolder_).all())
+    for (const Relationship& relationship : session_.source.readRelationships(sourceHolder_).all())
         ids.push_back(relationship.id);
     for (const std::string& id : ids)
         map(id);
@@ -108,7 +108,7 @@ std::string PartCopier::copy(const std::string& sourcePart, RelationshipBridge& 
         if (!copyXmlPart(sourcePart, destinationPart, contentType, referencedFrom))
             return copies_[sourcePart] = std::string();
     } else {
-        session_.destination.setBytes(destinationPart, session_.source.bytes(sourcePart), contentType);
+        session_.destination.setBytes(destinationPart, session_.source.sharedBytes(sourcePart), contentType);
         if (session_.source.hasRelationships(sourcePart))
             RelationshipBridge(session_, sourcePart, destinationPart).mapAll();
     }
@@ -124,7 +124,7 @@ bool PartCopier::copyXmlPart(const std::string& sourcePart, const std::string& d
     const std::string bytes = session_.source.bytes(sourcePart);
     pugi::xml_document copy;
     if (!copy.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration)) {
-        session_.warn("The part " + sourcePart + " of " + session_.source.displayName()
+        session_.warn("The part " + sourcePart + " of " + session_.sourceName
                       + " is not well-formed XML and was left out.");
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "ContentRemapper.h"
 #include "PartCopier.h"
+#include "StyleSheetCache.h"
 
 #include <algorithm>
 #include <cctype>
@@ -57,9 +58,9 @@ StyleImporter::StyleImporter(ImportSession& session, StyleCatalog& catalog)
     sourcePart_ = session_.source.relatedPart(session_.sourceMain, reltype::Styles);
     pugi::xml_node root;
     if (!sourcePart_.empty() && session_.source.hasPart(sourcePart_)) {
-        const std::string bytes = session_.source.bytes(sourcePart_);
-        if (sourceDocument_.load_buffer(bytes.data(), bytes.size()))
-            root = sourceDocument_.document_element();
+        sourceDocument_ = stylesheets::parse(session_.source.bytes(sourcePart_));
+        if (sourceDocument_)
+            root = sourceDocument_->document_element();
         else
             session_.warn("The styles of the document could not be read; its text takes the master's styles.");
     }
@@ -79,7 +80,7 @@ StyleImporter::StyleImporter(ImportSession& session, StyleCatalog& catalog)
     }
     const std::string docDefaults = sourceNames_->qualify(ns::W, "docDefaults");
     if (serialised(root.child(docDefaults.c_str())) != catalog_.docDefaults)
-        session_.warn("The default font and paragraph settings of " + session_.source.displayName()
+        session_.warn("The default font and paragraph settings of " + session_.sourceName
                       + " differ from the master's; its text without formatting of its own takes the master's.");
 }
 
@@ -93,7 +94,12 @@ void StyleImporter::loadCatalog()
     const std::string part = session_.destination.relatedPart(session_.destinationMain, reltype::Styles);
     if (part.empty() || !session_.destination.hasPart(part))
         return;
-    pugi::xml_node root = session_.destination.xml(part).document_element();
+    // Read only, and from the shared parse when the destination's sheet is one seen before;
+    // the part itself is parsed and marked changed when a style is added (destinationRoot).
+    const std::shared_ptr<const pugi::xml_document> sheet = stylesheets::parse(session_.destination.bytes(part));
+    if (!sheet)
+        return;
+    pugi::xml_node root = sheet->document_element();
     const ns::NamespaceMap names(root);
     const std::string styleId = names.qualify(ns::W, "styleId");
     const std::string style = names.qualify(ns::W, "style");
@@ -114,7 +120,8 @@ pugi::xml_node StyleImporter::destinationRoot()
                                             "/word/styles.xml", kStylesType, "w:styles");
     if (!declarationsMerged_) {
         declarationsMerged_ = true;
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceDocument_.document_element()))
+        const pugi::xml_node sourceRoot = sourceDocument_ ? sourceDocument_->document_element() : pugi::xml_node();
+        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot))
             session_.warn("The namespace prefix " + prefix + " means different things in the two style sheets.");
         bridge_ = std::make_unique<RelationshipBridge>(session_, sourcePart_, session_.destination.relatedPart(
                                                                                   session_.destinationMain, reltype::Styles));

@@ -55,7 +55,7 @@ private:
 
     ImportSession& session_;
     StyleCatalog& catalog_;
-    pugi::xml_document sourceDocument_;
+    std::shared_ptr<const pugi::xml_document> sourceDocument_;
     std::unique_ptr<ns::NamespaceMap> sourceNames_;
     std::map<std::string, pugi::xml_node> sourceStyles_;
     std::map<std::string, std::string> mapped_;

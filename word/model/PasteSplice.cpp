@@ -67,10 +67,13 @@ Point splice(pugi::xml_node body, Point at, pugi::xml_node blocks, pugi::xml_nod
     pugi::xml_node firstInserted;
     pugi::xml_node lastInserted;
     bool innerBreaks = false;
-    for (pugi::xml_node b : blocks.children()) {
+    // Blocks already in the body's document are moved, others copied.
+    const bool move = blocks.root() == body.root();
+    for (pugi::xml_node b = blocks.first_child(), next; b; b = next) {
+        next = b.next_sibling();
         if (b.type() != pugi::node_element || named(b, "w:sectPr"))
             continue;
-        pugi::xml_node copy = container.insert_copy_before(b, after);
+        pugi::xml_node copy = move ? container.insert_move_before(b, after) : container.insert_copy_before(b, after);
         if (!topLevel)
             removeSections(copy);
         else if (text::isParagraph(copy) && edit::sectionPropertiesOf(copy))

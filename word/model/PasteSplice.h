@@ -23,7 +23,8 @@ struct Point {
     std::size_t offset = 0;
 };
 
-// `blocks` holds the block-level content to insert (copied); `fragmentSection` is the fragment's
+// `blocks` holds the block-level content to insert (moved when it belongs to the body's own
+// document, else copied); `fragmentSection` is the fragment's
 // final w:sectPr or null. Returns the insertion point after the pasted content.
 // `appending` says that the point was moved to the end of the document to append there.
 // `pointSection` may hold the w:sectPr governing the point's paragraph when the caller knows it

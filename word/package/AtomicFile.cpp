@@ -98,6 +98,12 @@ private:
 
 void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write)
 {
+    writeFileAtomically(path, [&bytes](const PutFunction& put) { put(bytes.data(), bytes.size()); }, write);
+}
+
+void writeFileAtomically(const std::string& path, const std::function<void(const PutFunction& put)>& produce,
+                         const WriteFunction& write)
+{
     const std::string target = finalTarget(path);
     struct stat existing;
     const bool exists = ::stat(target.c_str(), &existing) == 0;
@@ -108,22 +114,22 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, cons
         throw WordError("save", path, "the file is read-only; it was left unchanged");
 
     TemporaryFile temporary(target, path);
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = write ? write(temporary.fd(), data, left) : ::write(temporary.fd(), data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            temporary.fail("writing failed, the file was left unchanged");
+    produce([&](const char* data, std::size_t left) {
+        while (left > 0) {
+            const ssize_t written = write ? write(temporary.fd(), data, left) : ::write(temporary.fd(), data, left);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                temporary.fail("writing failed, the file was left unchanged");
+            }
+            if (written == 0) {
+                errno = EIO;
+                temporary.fail("writing failed, the file was left unchanged");
+            }
+            data += written;
+            left -= static_cast<std::size_t>(written);
         }
-        if (written == 0) {
-            errno = EIO;
-            temporary.fail("writing failed, the file was left unchanged");
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    });
     if (::fsync(temporary.fd()) != 0)
         temporary.fail("flushing to disk failed, the file was left unchanged");
     const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~currentUmask());

@@ -19,4 +19,10 @@ using WriteFunction = std::function<ssize_t(int fd, const char* data, std::size_
 // is replaced and the link stays. A read-only existing file is refused.
 void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write = {});
 
+// The same for content made while it is written: `produce` hands it to `put` piece by piece.
+// An exception from `produce` leaves the target unchanged and passes on.
+using PutFunction = std::function<void(const char* data, std::size_t size)>;
+void writeFileAtomically(const std::string& path, const std::function<void(const PutFunction& put)>& produce,
+                         const WriteFunction& write = {});
+
 } // namespace word

@@ -67,9 +67,24 @@ const pugi::xml_document& Package::readXml(const std::string& partName) const
 
 void Package::setBytes(const std::string& partName, std::string bytes, const std::string& contentType)
 {
+    setBytes(partName, std::make_shared<const std::string>(std::move(bytes)), contentType);
+}
+
+void Package::setBytes(const std::string& partName, std::shared_ptr<const std::string> bytes, const std::string& contentType)
+{
     Impl::Part& part = impl_->addPart(partName);
     part.bytes = std::move(bytes);
     impl_->setContentType(partName, contentType);
+}
+
+std::shared_ptr<const std::string> Package::sharedBytes(const std::string& partName) const
+{
+    const std::string k = partname::key(partName);
+    auto rels = impl_->relationships.find(k);
+    const Impl::Part& part = impl_->require(partName);
+    if ((rels != impl_->relationships.end() && rels->second.dirty) || part.tree)
+        return std::make_shared<const std::string>(bytes(partName));
+    return impl_->sharedRawBytes(part);
 }
 
 pugi::xml_document& Package::addXmlPart(const std::string& partName, const std::string& contentType)
@@ -106,6 +121,11 @@ Relationships& Package::relationships(const std::string& sourcePartName)
     }
     impl_->modified = true;
     return loaded.relationships;
+}
+
+const Relationships& Package::readRelationships(const std::string& sourcePartName) const
+{
+    return impl_->loadRelationships(sourcePartName).relationships;
 }
 
 bool Package::hasRelationships(const std::string& sourcePartName) const

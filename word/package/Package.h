@@ -10,12 +10,15 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace word {
+
+class ZipWriter;
 
 struct OpenLimits {
     std::uint64_t maxTotalInflatedBytes = 2ull << 30;  // whole package, inflated
@@ -71,6 +74,8 @@ public:
     std::vector<std::string> partNames() const;
     // The part's bytes as stored (inflated). For a parsed part, its current serialisation.
     std::string bytes(const std::string& partName) const;
+    // The same, shared instead of copied: large media pass from package to package this way.
+    std::shared_ptr<const std::string> sharedBytes(const std::string& partName) const;
     // The part's XML tree, parsed on first use (throws WordError("open", displayName(), reason
     // naming the part) when malformed). Asking for the tree marks the part as changed: it is
     // serialised on save.
@@ -79,12 +84,15 @@ public:
     const pugi::xml_document& readXml(const std::string& partName) const;
     // Adds or replaces a part with raw bytes, or with an empty XML tree to fill.
     void setBytes(const std::string& partName, std::string bytes, const std::string& contentType);
+    void setBytes(const std::string& partName, std::shared_ptr<const std::string> bytes, const std::string& contentType);
     pugi::xml_document& addXmlPart(const std::string& partName, const std::string& contentType);
     void removePart(const std::string& partName);
 
     // The relationships of a part ("" or "/" for the package's own _rels/.rels). Created empty
     // when the part has none yet; saved when non-empty.
     Relationships& relationships(const std::string& sourcePartName);
+    // The same for reading: nothing is marked changed.
+    const Relationships& readRelationships(const std::string& sourcePartName) const;
     bool hasRelationships(const std::string& sourcePartName) const;
     ContentTypes& contentTypes();
     const ContentTypes& contentTypes() const;
@@ -120,6 +128,8 @@ public:
 
 private:
     Package();
+    // Puts every part into a new archive and hands it to `finish` to be written out.
+    void writeArchive(const SaveOptions& options, const std::function<void(ZipWriter&)>& finish) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string displayName_;

@@ -8,6 +8,7 @@
 #include "WordError.h"
 #include "ZipArchive.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -25,9 +26,10 @@ struct Package::Impl {
     struct Part {
         std::string name;
         std::optional<ZipEntry> entry; // where it lies in the source archive
-        mutable std::optional<std::string> bytes;
+        mutable std::shared_ptr<const std::string> bytes; // shared with copies in other packages
         mutable std::unique_ptr<pugi::xml_document> tree;
         bool changed = false; // written from bytes or tree instead of copied from the source
+        mutable bool inflatedCounted = false; // its inflated size is in inflatedTotal
     };
     struct LoadedRelationships {
         std::string partName; // the .rels part
@@ -39,6 +41,7 @@ struct Package::Impl {
     std::shared_ptr<const std::string> source;
     std::unique_ptr<ZipReader> zip;
     OpenLimits limits;
+    mutable std::uint64_t inflatedTotal = 0; // bytes inflated from the source so far
     std::unordered_map<std::string, Part> parts; // by part-name key
     std::vector<std::string> order;              // keys, in package order
     ContentTypes contentTypes;
@@ -70,23 +73,63 @@ struct Package::Impl {
     {
         if (part.bytes)
             return *part.bytes;
-        if (part.entry)
-            return zip->read(*part.entry, limits.maxPartInflatedBytes, limits.maxCompressionRatio);
-        return {};
+        if (!part.entry)
+            return {};
+        std::string data = inflate(*part.entry, part.inflatedCounted);
+        part.inflatedCounted = true;
+        if (keepsInflated(part.name))
+            part.bytes = std::make_shared<const std::string>(data);
+        return data;
+    }
+
+    // The same without a copy when the part's bytes are kept.
+    std::shared_ptr<const std::string> sharedRawBytes(const Part& part) const
+    {
+        if (part.bytes)
+            return part.bytes;
+        return std::make_shared<const std::string>(rawBytes(part));
+    }
+
+    // Parts are inflated when first read. The total limit counts each part once, as it is
+    // inflated: a package is refused when the parts read so far grow beyond it.
+    std::string inflate(const ZipEntry& entry, bool alreadyCounted) const
+    {
+        const std::uint64_t left = limits.maxTotalInflatedBytes - std::min(inflatedTotal, limits.maxTotalInflatedBytes);
+        std::string data = zip->read(entry, alreadyCounted ? limits.maxPartInflatedBytes : std::min(limits.maxPartInflatedBytes, left),
+                                     limits.maxCompressionRatio);
+        if (!alreadyCounted)
+            inflatedTotal += data.size();
+        return data;
+    }
+
+    // The XML that the engine reads stays inflated once read; media stay compressed in the
+    // source and are inflated again when somebody asks for them.
+    static bool keepsInflated(const std::string& partName)
+    {
+        const std::string extension = partname::extensionOf(partName);
+        return extension == "xml" || extension == "rels";
     }
 
     pugi::xml_document& tree(const Part& part) const
     {
         if (!part.tree) {
-            const std::string text = rawBytes(part);
+            // The tree replaces the text: no copy of it is kept.
+            std::shared_ptr<const std::string> text = part.bytes;
+            if (!text && part.entry) {
+                text = std::make_shared<const std::string>(inflate(*part.entry, part.inflatedCounted));
+                part.inflatedCounted = true;
+            }
             auto doc = std::make_unique<pugi::xml_document>();
-            const pugi::xml_parse_result parsed = doc->load_buffer(text.data(), text.size(), kParseOptions);
-            if (!parsed)
+            const pugi::xml_parse_result parsed =
+                text ? doc->load_buffer(text->data(), text->size(), kParseOptions) : doc->load_buffer("", 0, kParseOptions);
+            part.bytes.reset();
+            if (!parsed) {
+                part.bytes = std::move(text);
                 throw WordError("open", displayName,
                                 "the part " + part.name + " is not well-formed XML (" + parsed.description()
                                     + " at byte " + std::to_string(parsed.offset) + ")");
+            }
             part.tree = std::move(doc);
-            part.bytes.reset();
         }
         return *part.tree;
     }

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -29,12 +30,16 @@ struct DepthCheck : pugi::xml_tree_walker {
     }
 };
 
-// Parts whose inflated bytes are worth keeping after the check on opening: the XML that the
-// engine reads. Media stay compressed in the source until somebody asks for them.
-bool keepInflated(const std::string& partName)
+// Refuses a part whose header already says it is beyond the limits; the header is never taken
+// as proof of the opposite.
+void checkDeclaredSize(const ZipEntry& entry, const OpenLimits& limits, const std::string& displayName)
 {
-    const std::string extension = partname::extensionOf(partName);
-    return extension == "xml" || extension == "rels";
+    const std::uint64_t ratioLimit = std::max(ZipReader::kRatioFloor, entry.compressedSize * limits.maxCompressionRatio);
+    const std::uint64_t limit = std::min(limits.maxPartInflatedBytes, ratioLimit);
+    if (entry.declaredSize > limit)
+        throw WordError("open", displayName,
+                        "the part " + entry.name + " inflates beyond the allowed size (" + std::to_string(limit)
+                            + " bytes); the package may be a decompression bomb");
 }
 
 std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
@@ -149,21 +154,22 @@ std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> b
         }
     }
 
-    std::uint64_t total = 0;
-    bool haveContentTypes = false;
+    // Only the parts that every use needs are inflated here (the manifest, the package's
+    // relationships and the main part); the others when first read. Headers can only make a
+    // part fail early: the limits hold while inflating whatever the headers say.
+    std::uint64_t declaredTotal = 0;
+    const ZipEntry* contentTypesEntry = nullptr;
     for (const ZipEntry& entry : entries) {
         if (!entry.name.empty() && entry.name.back() == '/')
             continue; // folder entry
-        const std::uint64_t left = limits.maxTotalInflatedBytes - total;
-        std::string data = impl.zip->read(entry, std::min(limits.maxPartInflatedBytes, left), limits.maxCompressionRatio);
-        total += data.size();
+        checkDeclaredSize(entry, limits, displayName);
+        declaredTotal += entry.declaredSize;
+        if (declaredTotal > limits.maxTotalInflatedBytes)
+            throw WordError("open", displayName, "the package inflates beyond the allowed size ("
+                                                     + std::to_string(limits.maxTotalInflatedBytes)
+                                                     + " bytes); it may be a decompression bomb");
         if (entry.name == kContentTypesEntry) {
-            try {
-                impl.contentTypes = ContentTypes::parse(data);
-            } catch (const WordError& e) {
-                throw WordError("open", displayName, "the part [Content_Types].xml: " + e.reason());
-            }
-            haveContentTypes = true;
+            contentTypesEntry = &entry;
             continue;
         }
         const std::string name = partname::fromZipEntry(entry.name, displayName);
@@ -173,15 +179,19 @@ std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> b
         Impl::Part part;
         part.name = name;
         part.entry = entry;
-        if (keepInflated(name))
-            part.bytes = std::move(data);
         impl.parts.emplace(k, std::move(part));
         impl.order.push_back(k);
     }
-    if (!haveContentTypes) {
+    if (!contentTypesEntry) {
         if (impl.find("/META-INF/manifest.xml"))
             throw WordError("open", displayName, "this is an OpenDocument file; save it as .docx first");
         throw WordError("open", displayName, "not a word-processing package (the ZIP archive has no [Content_Types].xml)");
+    }
+    const std::string manifest = impl.inflate(*contentTypesEntry, false);
+    try {
+        impl.contentTypes = ContentTypes::parse(manifest);
+    } catch (const WordError& e) {
+        throw WordError("open", displayName, "the part [Content_Types].xml: " + e.reason());
     }
     impl.findMainPart();
     impl.checkMainPart();
@@ -198,7 +208,7 @@ std::unique_ptr<Package> Package::createBlank()
     impl.contentTypes.ensureDefault("xml", "application/xml");
     for (const blank::BlankPart& blankPart : blank::parts()) {
         Impl::Part& part = impl.addPart(blankPart.name);
-        part.bytes = blankPart.xml;
+        part.bytes = std::make_shared<const std::string>(blankPart.xml);
         impl.setContentType(blankPart.name, blankPart.contentType);
     }
     impl.mainPart = "/word/document.xml";

@@ -6,6 +6,33 @@ namespace word {
 
 std::string Package::saveBytes(const SaveOptions& options) const
 {
+    std::string bytes;
+    writeArchive(options, [&](ZipWriter& writer) {
+        try {
+            bytes = writer.finish();
+        } catch (const WordError& e) {
+            throw WordError("save", displayName_, e.reason());
+        }
+    });
+    return bytes;
+}
+
+void Package::saveFile(const std::string& path, const SaveOptions& options) const
+{
+    try {
+        writeArchive(options, [&](ZipWriter& writer) {
+            // The archive goes to the file as libzip hands it over: no second copy in memory.
+            writeFileAtomically(path, [&writer](const PutFunction& put) { writer.finish(put); }, options.write);
+        });
+    } catch (const WordError& e) {
+        if (e.item() == path)
+            throw;
+        throw WordError("save", path, e.reason());
+    }
+}
+
+void Package::writeArchive(const SaveOptions& options, const std::function<void(ZipWriter&)>& finish) const
+{
     ZipWriter writer;
     // Serialised content must outlive the writer's sources, which read it on finish().
     std::vector<std::unique_ptr<std::string>> keep;
@@ -45,22 +72,7 @@ std::string Package::saveBytes(const SaveOptions& options) const
         if (loaded.dirty && !loaded.relationships.empty() && !impl_->parts.count(k))
             addText(loaded.partName.substr(1), loaded.relationships.serialize());
     }
-    try {
-        return writer.finish();
-    } catch (const WordError& e) {
-        throw WordError("save", displayName_, e.reason());
-    }
-}
-
-void Package::saveFile(const std::string& path, const SaveOptions& options) const
-{
-    std::string bytes;
-    try {
-        bytes = saveBytes(options);
-    } catch (const WordError& e) {
-        throw WordError("save", path, e.reason());
-    }
-    writeFileAtomically(path, bytes, options.write);
+    finish(writer);
 }
 
 } // namespace word

@@ -10,8 +10,6 @@ namespace word {
 
 namespace {
 
-constexpr std::uint64_t kRatioFloor = 1u << 20; // parts below one megabyte are never refused by ratio
-
 std::string zipErrorText(int code)
 {
     zip_error_t error;
@@ -90,7 +88,7 @@ ZipReader::~ZipReader()
 
 std::string ZipReader::read(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio) const
 {
-    const std::uint64_t ratioLimit = std::max(kRatioFloor, entry.compressedSize * maxRatio);
+    const std::uint64_t ratioLimit = std::max(ZipReader::kRatioFloor, entry.compressedSize * maxRatio);
     const std::uint64_t limit = std::min(maxBytes, ratioLimit);
     auto tooLarge = [&] {
         return WordError("open", displayName_,
@@ -194,25 +192,33 @@ void ZipWriter::copyRaw(const std::string& name, const ZipReader& source, const 
 
 std::string ZipWriter::finish()
 {
+    std::string bytes;
+    finish([&bytes](const char* data, std::size_t size) { bytes.append(data, size); });
+    return bytes;
+}
+
+void ZipWriter::finish(const std::function<void(const char* data, std::size_t size)>& put)
+{
     if (zip_close(archive_) != 0)
         fail("package");
     archive_ = nullptr;
-    std::string bytes;
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_source_stat(buffer_, &st) != 0 || zip_source_open(buffer_) != 0)
+    if (zip_source_open(buffer_) != 0)
         throw WordError("save", "package", "cannot read the archive back from memory");
-    bytes.resize(static_cast<std::size_t>(st.size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const zip_int64_t got = zip_source_read(buffer_, bytes.data() + done, bytes.size() - done);
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
+    std::vector<char> chunk(1 << 20);
+    try {
+        for (;;) {
+            const zip_int64_t got = zip_source_read(buffer_, chunk.data(), chunk.size());
+            if (got < 0)
+                throw WordError("save", "package", "cannot read the archive back from memory");
+            if (got == 0)
+                break;
+            put(chunk.data(), static_cast<std::size_t>(got));
+        }
+    } catch (...) {
+        zip_source_close(buffer_);
+        throw;
     }
     zip_source_close(buffer_);
-    bytes.resize(done);
-    return bytes;
 }
 
 } // namespace word

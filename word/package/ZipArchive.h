@@ -3,7 +3,9 @@
 // enforced while inflating, never taken from the headers on trust) and writing a new archive
 // into memory, copying untouched entries' compressed data as it is.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ public:
     ~ZipReader();
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
+
+    // Parts below this size are never refused by their compression ratio.
+    static constexpr std::uint64_t kRatioFloor = 1u << 20;
 
     const std::vector<ZipEntry>& entries() const { return entries_; }
     // Inflates one entry, failing once it grows beyond `maxBytes` or beyond `maxRatio` times
@@ -56,6 +61,8 @@ public:
     void copyRaw(const std::string& name, const ZipReader& source, const ZipEntry& entry);
     // Writes the central directory and returns the archive's bytes.
     std::string finish();
+    // The same, handing the bytes to `put` piece by piece instead of gathering them.
+    void finish(const std::function<void(const char* data, std::size_t size)>& put);
 
 private:
     void fail(const std::string& what) const;

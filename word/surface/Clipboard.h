@@ -2,12 +2,20 @@
 // What a copy puts on the clipboard: a fragment, that is a self-contained word-processing
 // package (the copied body plus every part it needs), and its plain text. The window uses the
 // system clipboard; tests and the command line use the in-memory one.
+//
+// An in-process clipboard may keep the copied package itself instead of its bytes, so that a
+// paste imports from the parsed package without writing and reading a ZIP archive. The bytes
+// stay the truth: they are made from the package whenever somebody asks for them, and the
+// package's owner hands it over for good (releasePackage) before changing it, so what was
+// copied never changes.
 
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace word {
+
+class Package;
 
 struct ClipboardContent {
     std::shared_ptr<const std::string> fragmentPackage; // bytes of a .docx package
@@ -20,15 +28,37 @@ public:
     virtual void setContent(ClipboardContent content) = 0;
     // The fragment on the clipboard, or nothing when it holds none of ours.
     virtual std::optional<ClipboardContent> content() const = 0;
+
+    // Whether setPackage() keeps the package (else copies must put bytes on the clipboard).
+    virtual bool keepsPackages() const { return false; }
+    // Puts `package` on the clipboard as it is now; its owner calls releasePackage() before
+    // changing it.
+    virtual void setPackage(std::shared_ptr<const Package> package, std::string plainText);
+    // The package put on the clipboard by setPackage(), while it is still there; else null.
+    virtual std::shared_ptr<const Package> package() const { return nullptr; }
+    // `package` is about to change: when it is on the clipboard, keep its bytes instead.
+    virtual void releasePackage(const Package& package) {}
 };
 
 class InMemoryClipboard : public Clipboard {
 public:
-    void setContent(ClipboardContent content) override { content_ = std::move(content); }
-    std::optional<ClipboardContent> content() const override { return content_; }
+    void setContent(ClipboardContent content) override;
+    std::optional<ClipboardContent> content() const override;
+
+    bool keepsPackages() const override { return true; }
+    void setPackage(std::shared_ptr<const Package> package, std::string plainText) override;
+    std::shared_ptr<const Package> package() const override { return package_; }
+    void releasePackage(const Package& package) override;
 
 private:
-    std::optional<ClipboardContent> content_;
+    void makeBytes() const;
+
+    mutable std::optional<ClipboardContent> content_;
+    std::shared_ptr<const Package> package_;
 };
+
+// The bytes of a package as a copy puts them on the clipboard: its source while unchanged, else
+// the package written quickly.
+std::shared_ptr<const std::string> fragmentBytes(const Package& package);
 
 } // namespace word

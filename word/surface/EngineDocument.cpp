@@ -13,6 +13,9 @@ namespace word {
 
 namespace {
 
+// How pasted content is named in warnings and errors, wherever it was copied from.
+constexpr const char* kClipboardName = "clipboard content";
+
 constexpr const char* kPageBreakRun = R"(<w:r><w:br w:type="page"/></w:r>)";
 
 // Plain text for other programs: line ends instead of paragraph marks, tabs between cells.
@@ -105,8 +108,17 @@ pugi::xml_node EngineDocument::body() const
     return package_->readXml(package_->mainDocumentPart()).document_element().child("w:body");
 }
 
+void EngineDocument::beforeChange()
+{
+    if (!onClipboard_)
+        return;
+    onClipboard_ = false;
+    clipboard_.releasePackage(*package_);
+}
+
 pugi::xml_node EngineDocument::editableBody()
 {
+    beforeChange();
     return package_->xml(package_->mainDocumentPart()).document_element().child("w:body");
 }
 
@@ -167,13 +179,12 @@ std::string EngineDocument::text() const
 void EngineDocument::copyToClipboard()
 {
     requireOpen("Range.Copy");
-    std::shared_ptr<const std::string> bytes = package_->sourceBytes();
-    if (!bytes) {
-        SaveOptions fast;
-        fast.compressionLevel = 1;
-        bytes = std::make_shared<const std::string>(package_->saveBytes(fast));
+    if (clipboard_.keepsPackages()) {
+        clipboard_.setPackage(package_, toPlainText(text()));
+        onClipboard_ = true;
+    } else {
+        clipboard_.setContent(ClipboardContent{fragmentBytes(*package_), toPlainText(text())});
     }
-    clipboard_.setContent(ClipboardContent{std::move(bytes), toPlainText(text())});
 }
 
 void EngineDocument::setOrientation(int orientation)
@@ -347,21 +358,29 @@ void EngineDocument::typeBackspace()
 void EngineDocument::paste(const char* call)
 {
     requireOpen(call);
-    const std::optional<ClipboardContent> content = clipboard_.content();
-    if (!content || (!content->fragmentPackage && content->plainText.empty()))
-        throw WordError(call, "clipboard", "the clipboard holds nothing to paste");
+    // Pasting a document into itself: it takes its own package back from the clipboard first,
+    // and what is pasted is then read from the bytes copied.
+    beforeChange();
+    std::shared_ptr<const Package> source = clipboard_.package();
+    std::optional<ClipboardContent> content;
+    if (!source) {
+        content = clipboard_.content();
+        if (!content || (!content->fragmentPackage && content->plainText.empty()))
+            throw WordError(call, "clipboard", "the clipboard holds nothing to paste");
+        if (content->fragmentPackage)
+            source = Package::openBytes(content->fragmentPackage, kClipboardName);
+    }
 
     pugi::xml_node b = editableBody();
     ensureParagraphAtEnd(b);
     deleteSelection();
-    if (content->fragmentPackage) {
-        std::unique_ptr<Package> source = Package::openBytes(content->fragmentPackage, "clipboard content");
+    if (source) {
         if (adoptsStyleSheet_ && !importer_)
             adoptStyleSheet(*source);
         adoptsStyleSheet_ = false;
         if (!importer_)
             importer_ = std::make_unique<FragmentImporter>(*package_);
-        ImportedBody imported = importer_->import(*source);
+        ImportedBody imported = importer_->importInto(b.parent(), *source, kClipboardName);
         warnings_ = imported.warnings;
         start_ = paste::splice(b, start_, imported.body(), imported.sectionProperties(), appending_, pointSection_);
     } else {
@@ -388,7 +407,15 @@ void EngineDocument::adoptStyleSheet(const Package& source)
             part = package_->uniquePartName("/word/" + sourcePart.substr(sourcePart.rfind('/') + 1));
             package_->relationships(main).add(type, Package::relativeTarget(main, part));
         }
-        package_->setBytes(part, source.bytes(sourcePart), source.contentTypes().of(sourcePart));
+        std::string bytes;
+        try {
+            bytes = source.bytes(sourcePart);
+        } catch (const WordError&) {
+            continue; // a damaged part: the importer reports it, the blank document keeps its own
+        }
+        if (!pugi::xml_document().load_buffer(bytes.data(), bytes.size()))
+            continue; // malformed XML would make every later paste into this document fail
+        package_->setBytes(part, std::move(bytes), source.contentTypes().of(sourcePart));
     }
 }
 

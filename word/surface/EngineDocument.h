@@ -39,7 +39,11 @@ public:
     void markClosed() { closed_ = true; }
     const std::string& path() const { return path_; }
     const std::string& name() const { return name_; }
-    Package& package() { return *package_; }
+    Package& package()
+    {
+        beforeChange();
+        return *package_;
+    }
 
     // The main text, as Range.Text gives it.
     std::string text() const;
@@ -67,8 +71,10 @@ private:
     void collapseSelection();
     void deleteSelection();
     void adoptStyleSheet(const Package& source);
+    // Takes the package back from the clipboard before it changes: a copy stays as it was.
+    void beforeChange();
 
-    std::unique_ptr<Package> package_;
+    std::shared_ptr<Package> package_;
     std::string path_;
     std::string name_;
     Clipboard& clipboard_;
@@ -78,6 +84,7 @@ private:
     SaveOptions saveOptions_;
     paste::Point start_; // the selection; an insertion point when start_ equals end_
     paste::Point end_;
+    bool onClipboard_ = false; // package_ was put on the clipboard as it is
     bool closed_ = false;
     bool adoptsStyleSheet_ = false;
     bool appending_ = false; // the point was moved to the end by EndKey and stayed there

@@ -98,7 +98,7 @@ void gather(word::Launcher& launcher, word::WordInstance& gathering, const Inser
 } // namespace
 
 std::vector<std::string> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
-                                         const ProgressCallback& progress)
+                                         const ProgressCallback& progress, word::Clipboard* clipboard)
 {
     std::vector<std::string> warnings;
     try {
@@ -110,6 +110,8 @@ std::vector<std::string> insertInOnePass(word::Launcher& launcher, const Inserti
             gathering->Quit();
         }
         paste(*masterInstance);
+        if (clipboard)
+            clipboard->setContent({});
         appendWarnings(warnings, master);
         if (job.outputPath.empty())
             master.Save();

@@ -30,9 +30,12 @@ struct InsertionJob {
 using ProgressCallback = std::function<void(std::size_t done, std::size_t total, const std::string& path)>;
 
 // Runs the job. Returns what the engine could not carry over (one sentence each). Throws
-// RunError; the master and the output file are then as they were.
+// RunError; the master and the output file are then as they were. `clipboard`, when given, is the
+// launcher's: it is emptied after the last paste so that the gathered document is freed before the
+// master is written.
 std::vector<std::string> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
-                                         const ProgressCallback& progress = {});
+                                         const ProgressCallback& progress = {},
+                                         word::Clipboard* clipboard = nullptr);
 
 // Opens the master and finds the marker, as a run would, and changes nothing. Throws RunError.
 void checkMasterAndMarker(word::Launcher& launcher, const std::string& masterPath, const std::string& marker);

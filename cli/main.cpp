@@ -58,7 +58,7 @@ int run(const cli::InsertRequest& request)
     };
     std::vector<std::string> warnings;
     try {
-        warnings = cli::insertInOnePass(*launcher, job, onDocument);
+        warnings = cli::insertInOnePass(*launcher, job, onDocument, &clipboard);
     } catch (...) {
         progress.finish();
         throw;

@@ -23,7 +23,7 @@ void pasteClipboard(WordInstance& instance)
 void saveActiveDocumentAs(WordInstance& instance, const std::string& path)
 {
     word::Document& document = instance.ActiveDocument();
-    document.setCompressionLevel(1);
+    document.setScratch();
     document.SaveAs(path);
 }
 

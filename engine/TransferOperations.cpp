@@ -25,13 +25,11 @@ std::string toEngine(const QString& path)
     return path.toStdString();
 }
 
-// The gathering document is temporary: it is saved fast rather than small.
-constexpr int FastCompression = 1;
-
 void saveActiveDocumentAs(word::WordInstance& instance, const QString& path)
 {
     word::Document& document = instance.ActiveDocument();
-    document.setCompressionLevel(FastCompression);
+    // The gathering document is scratch, opened again by the next step: saved fast, not small.
+    document.setScratch();
     document.SaveAs(toEngine(path));
 }
 

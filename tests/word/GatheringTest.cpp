@@ -46,6 +46,7 @@ protected:
         word->selection().PasteAndFormat(0);
         if (breaks)
             word->selection().InsertBreak(BreakPage);
+        word->ActiveDocument().setScratch(); // as the window saves its gathering document
         word->ActiveDocument().SaveAs(path);
         word->Quit();
     }
@@ -63,6 +64,7 @@ protected:
                 word->selection().TypeBackspace();
             }
         }
+        word->ActiveDocument().setScratch(); // as the window saves its gathering document
         word->ActiveDocument().SaveAs(path);
         word->Quit();
     }

@@ -8,6 +8,7 @@
 #include "package/ZipArchive.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <cerrno>
 #include <map>
@@ -338,6 +339,37 @@ TEST(AtomicSave, RefusesAFolder)
     wordtest::ScratchFolder scratch;
     std::filesystem::create_directories(scratch.path() / "folder.docx");
     EXPECT_THROW(Package::openFile(fixture("alpha.docx"))->saveFile(scratch.file("folder.docx")), WordError);
+}
+
+} // namespace
+
+namespace {
+
+// A scratch save stores every part uncompressed; another reader must still take the package.
+TEST(Package, ScratchSaveStoresPartsUncompressedAndReadsBack)
+{
+    wordtest::ScratchFolder scratch;
+    const std::string path = scratch.file("scratch.docx");
+    auto package = word::Package::createBlank();
+    word::SaveOptions options;
+    options.compressionLevel = 0;
+    options.durability = word::Durability::Unsynced;
+    package->saveFile(path, options);
+
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    ASSERT_NE(archive, nullptr);
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    ASSERT_GT(entries, 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat), 0);
+        EXPECT_EQ(stat.comp_method, ZIP_CM_STORE) << stat.name;
+    }
+    zip_close(archive);
+
+    EXPECT_FALSE(wordtest::readWithPythonDocx(path).empty());
+    EXPECT_NO_THROW(word::Package::openFile(path));
 }
 
 } // namespace

@@ -96,13 +96,14 @@ private:
 
 } // namespace
 
-void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write)
+void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write,
+                         Durability durability)
 {
-    writeFileAtomically(path, [&bytes](const PutFunction& put) { put(bytes.data(), bytes.size()); }, write);
+    writeFileAtomically(path, [&bytes](const PutFunction& put) { put(bytes.data(), bytes.size()); }, write, durability);
 }
 
 void writeFileAtomically(const std::string& path, const std::function<void(const PutFunction& put)>& produce,
-                         const WriteFunction& write)
+                         const WriteFunction& write, Durability durability)
 {
     const std::string target = finalTarget(path);
     struct stat existing;
@@ -130,7 +131,7 @@ void writeFileAtomically(const std::string& path, const std::function<void(const
             left -= static_cast<std::size_t>(written);
         }
     });
-    if (::fsync(temporary.fd()) != 0)
+    if (durability == Durability::Synced && ::fsync(temporary.fd()) != 0)
         temporary.fail("flushing to disk failed, the file was left unchanged");
     const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(temporary.fd(), mode) != 0)
@@ -143,6 +144,8 @@ void writeFileAtomically(const std::string& path, const std::function<void(const
     if (::rename(temporary.path().c_str(), target.c_str()) != 0)
         temporary.fail("cannot replace the file, it was left unchanged");
     temporary.committed();
+    if (durability == Durability::Unsynced)
+        return;
 
     const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
     if (folder >= 0) {

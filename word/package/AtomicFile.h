@@ -15,14 +15,19 @@ namespace word {
 // errno set. Tests pass one that fails part way.
 using WriteFunction = std::function<ssize_t(int fd, const char* data, std::size_t size)>;
 
+// Synced forces the new file and its folder entry to disk before returning; Unsynced leaves that
+// to the system (for scratch files: the replacement is still atomic, only a power cut may lose it).
+enum class Durability { Synced, Unsynced };
+
 // Throws WordError("save", path, reason). A symbolic link is followed, so the file it names
 // is replaced and the link stays. A read-only existing file is refused.
-void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write = {});
+void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write = {},
+                         Durability durability = Durability::Synced);
 
 // The same for content made while it is written: `produce` hands it to `put` piece by piece.
 // An exception from `produce` leaves the target unchanged and passes on.
 using PutFunction = std::function<void(const char* data, std::size_t size)>;
 void writeFileAtomically(const std::string& path, const std::function<void(const PutFunction& put)>& produce,
-                         const WriteFunction& write = {});
+                         const WriteFunction& write = {}, Durability durability = Durability::Synced);
 
 } // namespace word

@@ -28,8 +28,10 @@ struct OpenLimits {
 };
 
 struct SaveOptions {
-    // zlib level: 1 is fast (for temporary gathering documents), 6 is the usual default.
+    // zlib level: 6 is the usual default; 0 stores parts uncompressed (scratch documents).
     int compressionLevel = 6;
+    // Whether the saved file is forced to disk before the save returns.
+    Durability durability = Durability::Synced;
     // How bytes reach the file; empty means ::write. Tests pass one that fails part way.
     WriteFunction write;
 };

@@ -22,7 +22,7 @@ void Package::saveFile(const std::string& path, const SaveOptions& options) cons
     try {
         writeArchive(options, [&](ZipWriter& writer) {
             // The archive goes to the file as libzip hands it over: no second copy in memory.
-            writeFileAtomically(path, [&writer](const PutFunction& put) { writer.finish(put); }, options.write);
+            writeFileAtomically(path, [&writer](const PutFunction& put) { writer.finish(put); }, options.write, options.durability);
         });
     } catch (const WordError& e) {
         if (e.item() == path)

@@ -169,7 +169,9 @@ void ZipWriter::add(const std::string& name, const std::string& data, int level)
         fail(name);
     }
     const auto i = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive_, i, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(std::clamp(level, 1, 9))) != 0)
+    // Level 0 stores the part as it is (for temporary documents that are read again at once).
+    const zip_int32_t method = level <= 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+    if (zip_set_file_compression(archive_, i, method, static_cast<zip_uint32_t>(std::clamp(level, 0, 9))) != 0)
         fail(name);
     zip_file_set_mtime(archive_, i, kEntryTime, 0);
 }

@@ -29,6 +29,11 @@ public:
     std::string fullName() const override;
     std::vector<std::string> warnings() const override { return warnings_; }
     void setCompressionLevel(int level) override { saveOptions_.compressionLevel = level; }
+    void setScratch() override
+    {
+        saveOptions_.compressionLevel = 0;
+        saveOptions_.durability = Durability::Unsynced;
+    }
 
     // A new document (Documents.add) takes the style sheet of the first document pasted into
     // it, as long as nothing else was put in it: gathered content keeps its own look.

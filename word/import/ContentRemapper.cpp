@@ -7,6 +7,7 @@
 #include "NoteImporter.h"
 #include "NumberingImporter.h"
 #include "StyleImporter.h"
+#include "TreeWalk.h"
 
 #include <cstring>
 #include <string>
@@ -35,17 +36,10 @@ public:
 
     void run(pugi::xml_node root)
     {
-        for (pugi::xml_node node = root; node;) {
+        forEachInDocumentOrder(root, [this](pugi::xml_node node) {
             if (node.type() == pugi::node_element)
                 visit(node);
-            if (node.first_child()) {
-                node = node.first_child();
-                continue;
-            }
-            while (node && node != root && !node.next_sibling())
-                node = node.parent();
-            node = (node && node != root) ? node.next_sibling() : pugi::xml_node();
-        }
+        });
         for (pugi::xml_node node : doomed_)
             node.parent().remove_child(node);
     }

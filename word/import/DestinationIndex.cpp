@@ -1,6 +1,7 @@
 #include "DestinationIndex.h"
 
 #include "Namespaces.h"
+#include "TreeWalk.h"
 
 #include <algorithm>
 #include <cctype>
@@ -91,7 +92,7 @@ void DestinationIndex::scanContent(pugi::xml_node root)
     const std::string paraId = names.qualify(ns::W14, "paraId");
     const std::string wId = names.qualify(ns::W, "id");
     const std::string wName = names.qualify(ns::W, "name");
-    for (pugi::xml_node node = root.first_child(); node;) {
+    forEachInDocumentOrder(root, [&](pugi::xml_node node) {
         if (node.type() == pugi::node_element) {
             const std::string_view local = ns::localName(node.name());
             if (local == "docPr" || local == "cNvPr") {
@@ -106,16 +107,7 @@ void DestinationIndex::scanContent(pugi::xml_node root)
             if (pugi::xml_attribute id = node.attribute(paraId.c_str()))
                 paragraphIds_.insert(upper(id.value()));
         }
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && node != root && !node.next_sibling())
-            node = node.parent();
-        if (!node || node == root)
-            break;
-        node = node.next_sibling();
-    }
+    });
 }
 
 void DestinationIndex::scanNotes(pugi::xml_node root, long& maxId)

@@ -1,6 +1,7 @@
 #include "PartCopier.h"
 
 #include "ContentRemapper.h"
+#include "TreeWalk.h"
 #include "package/WordError.h"
 
 #include <cstring>
@@ -163,7 +164,7 @@ int rewriteReferences(pugi::xml_node root, const ns::NamespaceMap& names, Relati
 {
     int changes = 0;
     std::vector<pugi::xml_node> emptied;
-    for (pugi::xml_node node = root; node;) {
+    forEachInDocumentOrder(root, [&](pugi::xml_node node) {
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute;) {
             pugi::xml_attribute next = attribute.next_attribute();
             if (isReferenceAttribute(attribute.name(), names) && *attribute.value()) {
@@ -180,14 +181,7 @@ int rewriteReferences(pugi::xml_node root, const ns::NamespaceMap& names, Relati
             }
             attribute = next;
         }
-        if (node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node && node != root && !node.next_sibling())
-            node = node.parent();
-        node = (node && node != root) ? node.next_sibling() : pugi::xml_node();
-    }
+    });
     for (pugi::xml_node node : emptied)
         node.parent().remove_child(node);
     return changes;

@@ -102,6 +102,18 @@ std::vector<std::string> readWithPythonDocx(const std::string& document, bool ru
     return splitLines(output);
 }
 
+std::vector<std::string> readZipWithPython(const std::string& archive)
+{
+    const std::string script = "import sys, zipfile\n"
+                               "z = zipfile.ZipFile(sys.argv[1])\n"
+                               "for i in z.infolist(): print(i.filename + '|' + str(i.file_size))\n"
+                               "bad = z.testzip()\n"
+                               "print('checksums ok' if bad is None else 'bad: ' + bad)\n";
+    const auto [output, status] = run(quote(WORD_DOCX_PYTHON) + " -c " + quote(script) + " " + quote(archive) + " 2>&1");
+    EXPECT_EQ(status, 0) << "Python's zipfile could not read " << archive << ":\n" << output;
+    return splitLines(output);
+}
+
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix)
 {
     std::vector<std::string> result;

@@ -43,6 +43,10 @@ std::string textWithLibreOffice(const std::string& document, const ScratchFolder
 // `available` to false when the validator is not installed.
 std::vector<std::string> validatorErrors(const std::string& document, bool& available);
 
+// The archive as Python's zipfile reads it: "name|size" per entry in directory order, then
+// "checksums ok" when every entry's data matches its checksum (else the first bad name).
+std::vector<std::string> readZipWithPython(const std::string& archive);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 

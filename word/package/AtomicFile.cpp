@@ -3,6 +3,7 @@
 #include "WordError.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +95,84 @@ private:
     bool committed_ = false;
 };
 
+// Gathers small pieces into large writes; bytes still in the buffer are overwritten there, bytes
+// already in the file with pwrite().
+class TemporaryFileOutput : public ByteOutput {
+public:
+    TemporaryFileOutput(TemporaryFile& file, const WriteFunction& write)
+        : file_(file)
+        , write_(write)
+    {
+        buffer_.reserve(kBufferSize);
+    }
+
+    void append(const char* data, std::size_t size) override
+    {
+        if (buffer_.size() + size > kBufferSize)
+            flush();
+        if (size >= kBufferSize) {
+            writeOut(data, size);
+            return;
+        }
+        buffer_.append(data, size);
+    }
+
+    void overwrite(std::uint64_t offset, const char* data, std::size_t size) override
+    {
+        while (size > 0 && offset < flushed_) {
+            const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, flushed_ - offset));
+            const ssize_t written = ::pwrite(file_.fd(), data, piece, static_cast<off_t>(offset));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                if (written == 0)
+                    errno = EIO;
+                file_.fail("writing failed, the file was left unchanged");
+            }
+            data += written;
+            offset += static_cast<std::uint64_t>(written);
+            size -= static_cast<std::size_t>(written);
+        }
+        if (size > 0)
+            std::memcpy(buffer_.data() + (offset - flushed_), data, size);
+    }
+
+    std::uint64_t size() const override { return flushed_ + buffer_.size(); }
+
+    void flush()
+    {
+        writeOut(buffer_.data(), buffer_.size());
+        buffer_.clear();
+    }
+
+private:
+    static constexpr std::size_t kBufferSize = 1u << 18;
+
+    void writeOut(const char* data, std::size_t left)
+    {
+        while (left > 0) {
+            const ssize_t written = write_ ? write_(file_.fd(), data, left) : ::write(file_.fd(), data, left);
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                file_.fail("writing failed, the file was left unchanged");
+            }
+            if (written == 0) {
+                errno = EIO;
+                file_.fail("writing failed, the file was left unchanged");
+            }
+            data += written;
+            left -= static_cast<std::size_t>(written);
+            flushed_ += static_cast<std::uint64_t>(written);
+        }
+    }
+
+    TemporaryFile& file_;
+    const WriteFunction& write_;
+    std::string buffer_;
+    std::uint64_t flushed_ = 0;
+};
+
 } // namespace
 
 void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write,
@@ -103,6 +182,14 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, cons
 }
 
 void writeFileAtomically(const std::string& path, const std::function<void(const PutFunction& put)>& produce,
+                         const WriteFunction& write, Durability durability)
+{
+    writeFileAtomically(
+        path, [&produce](ByteOutput& out) { produce([&out](const char* data, std::size_t size) { out.append(data, size); }); },
+        write, durability);
+}
+
+void writeFileAtomically(const std::string& path, const std::function<void(ByteOutput& out)>& produce,
                          const WriteFunction& write, Durability durability)
 {
     const std::string target = finalTarget(path);
@@ -115,22 +202,9 @@ void writeFileAtomically(const std::string& path, const std::function<void(const
         throw WordError("save", path, "the file is read-only; it was left unchanged");
 
     TemporaryFile temporary(target, path);
-    produce([&](const char* data, std::size_t left) {
-        while (left > 0) {
-            const ssize_t written = write ? write(temporary.fd(), data, left) : ::write(temporary.fd(), data, left);
-            if (written < 0) {
-                if (errno == EINTR)
-                    continue;
-                temporary.fail("writing failed, the file was left unchanged");
-            }
-            if (written == 0) {
-                errno = EIO;
-                temporary.fail("writing failed, the file was left unchanged");
-            }
-            data += written;
-            left -= static_cast<std::size_t>(written);
-        }
-    });
+    TemporaryFileOutput output(temporary, write);
+    produce(output);
+    output.flush();
     if (durability == Durability::Synced && ::fsync(temporary.fd()) != 0)
         temporary.fail("flushing to disk failed, the file was left unchanged");
     const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~currentUmask());

@@ -4,6 +4,8 @@
 // rename it over the target. On any failure the target is unchanged and the temporary file is
 // removed.
 
+#include "ByteOutput.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -26,8 +28,11 @@ void writeFileAtomically(const std::string& path, const std::string& bytes, cons
 
 // The same for content made while it is written: `produce` hands it to `put` piece by piece.
 // An exception from `produce` leaves the target unchanged and passes on.
-using PutFunction = std::function<void(const char* data, std::size_t size)>;
 void writeFileAtomically(const std::string& path, const std::function<void(const PutFunction& put)>& produce,
+                         const WriteFunction& write = {}, Durability durability = Durability::Synced);
+
+// The same for content that also goes back to overwrite bytes it wrote before.
+void writeFileAtomically(const std::string& path, const std::function<void(ByteOutput& out)>& produce,
                          const WriteFunction& write = {}, Durability durability = Durability::Synced);
 
 } // namespace word

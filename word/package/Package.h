@@ -18,7 +18,7 @@
 
 namespace word {
 
-class ZipWriter;
+class ByteOutput;
 
 struct OpenLimits {
     std::uint64_t maxTotalInflatedBytes = 2ull << 30;  // whole package, inflated
@@ -130,8 +130,8 @@ public:
 
 private:
     Package();
-    // Puts every part into a new archive and hands it to `finish` to be written out.
-    void writeArchive(const SaveOptions& options, const std::function<void(ZipWriter&)>& finish) const;
+    // Writes every part into a new archive on `out`.
+    void writeArchive(const SaveOptions& options, ByteOutput& out) const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string displayName_;

@@ -1,29 +1,38 @@
 #include "PackageImpl.h"
 
+#include "AtomicFile.h"
+#include "ByteOutput.h"
+
 #include <memory>
 
 namespace word {
 
+namespace {
+
+// Serialises a tree straight into an archive entry, without the text as a whole in memory.
+struct ChunkWriter : pugi::xml_writer {
+    const PutFunction& put;
+    explicit ChunkWriter(const PutFunction& p) : put(p) {}
+    void write(const void* data, size_t size) override { put(static_cast<const char*>(data), size); }
+};
+
+} // namespace
+
 std::string Package::saveBytes(const SaveOptions& options) const
 {
-    std::string bytes;
-    writeArchive(options, [&](ZipWriter& writer) {
-        try {
-            bytes = writer.finish();
-        } catch (const WordError& e) {
-            throw WordError("save", displayName_, e.reason());
-        }
-    });
-    return bytes;
+    StringOutput out;
+    try {
+        writeArchive(options, out);
+    } catch (const WordError& e) {
+        throw WordError("save", displayName_, e.reason());
+    }
+    return out.take();
 }
 
 void Package::saveFile(const std::string& path, const SaveOptions& options) const
 {
     try {
-        writeArchive(options, [&](ZipWriter& writer) {
-            // The archive goes to the file as libzip hands it over: no second copy in memory.
-            writeFileAtomically(path, [&writer](const PutFunction& put) { writer.finish(put); }, options.write, options.durability);
-        });
+        writeFileAtomically(path, [&](ByteOutput& out) { writeArchive(options, out); }, options.write, options.durability);
     } catch (const WordError& e) {
         if (e.item() == path)
             throw;
@@ -31,18 +40,19 @@ void Package::saveFile(const std::string& path, const SaveOptions& options) cons
     }
 }
 
-void Package::writeArchive(const SaveOptions& options, const std::function<void(ZipWriter&)>& finish) const
+void Package::writeArchive(const SaveOptions& options, ByteOutput& out) const
 {
-    ZipWriter writer;
-    // Serialised content must outlive the writer's sources, which read it on finish().
-    std::vector<std::unique_ptr<std::string>> keep;
-    auto addText = [&](const std::string& entryName, std::string text) {
-        keep.push_back(std::make_unique<std::string>(std::move(text)));
-        writer.add(entryName, *keep.back(), options.compressionLevel);
+    ZipWriter writer(out);
+    const int level = options.compressionLevel;
+    auto addTree = [&](const std::string& entryName, const pugi::xml_document& tree) {
+        writer.add(entryName, [&tree](const PutFunction& put) {
+            ChunkWriter chunks(put);
+            tree.save(chunks, "", pugi::format_raw, pugi::encoding_utf8);
+        }, level);
     };
 
     if (impl_->contentTypesDirty || !impl_->zip) {
-        addText(kContentTypesEntry, impl_->contentTypes.serialize());
+        writer.add(kContentTypesEntry, impl_->contentTypes.serialize(), level);
     } else {
         for (const ZipEntry& entry : impl_->zip->entries()) {
             if (entry.name == kContentTypesEntry)
@@ -55,24 +65,24 @@ void Package::writeArchive(const SaveOptions& options, const std::function<void(
         auto rels = impl_->relationships.find(k);
         if (rels != impl_->relationships.end() && rels->second.dirty) {
             if (!rels->second.relationships.empty())
-                addText(entryName, rels->second.relationships.serialize());
+                writer.add(entryName, rels->second.relationships.serialize(), level);
             continue;
         }
         if (part.tree && part.changed)
-            addText(entryName, serialise(*part.tree));
+            addTree(entryName, *part.tree);
         else if (part.entry && !part.changed)
             writer.copyRaw(entryName, *impl_->zip, *part.entry);
         else if (part.bytes)
-            writer.add(entryName, *part.bytes, options.compressionLevel);
+            writer.add(entryName, *part.bytes, level);
         else if (part.tree)
-            addText(entryName, serialise(*part.tree));
+            addTree(entryName, *part.tree);
     }
     // Relationships created for parts that had none.
     for (const auto& [k, loaded] : impl_->relationships) {
         if (loaded.dirty && !loaded.relationships.empty() && !impl_->parts.count(k))
-            addText(loaded.partName.substr(1), loaded.relationships.serialize());
+            writer.add(loaded.partName.substr(1), loaded.relationships.serialize(), level);
     }
-    finish(writer);
+    writer.finish();
 }
 
 } // namespace word

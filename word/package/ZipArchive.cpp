@@ -3,6 +3,7 @@
 #include "WordError.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 
@@ -36,9 +37,6 @@ std::string describeOpenFailure(int code)
         return "the package cannot be read (" + zipErrorText(code) + ")";
     }
 }
-
-// Fixed time stamp so that saving the same content twice gives the same bytes.
-constexpr time_t kEntryTime = 315532800; // 1980-01-01
 
 } // namespace
 
@@ -76,6 +74,7 @@ ZipReader::ZipReader(std::shared_ptr<const std::string> bytes, const std::string
         entry.compressedSize = st.comp_size;
         entry.declaredSize = st.size;
         entry.method = st.comp_method;
+        entry.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
         entries_.push_back(std::move(entry));
     }
 }
@@ -129,98 +128,261 @@ std::string ZipReader::read(const ZipEntry& entry, std::uint64_t maxBytes, std::
     return data;
 }
 
-ZipWriter::ZipWriter()
+void ZipReader::readCompressed(const ZipEntry& entry, const PutFunction& put) const
 {
-    zip_error_t error;
-    zip_error_init(&error);
-    buffer_ = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (buffer_)
-        archive_ = zip_open_from_source(buffer_, ZIP_TRUNCATE, &error);
-    zip_error_fini(&error);
-    if (!archive_) {
-        if (buffer_)
-            zip_source_free(buffer_);
-        throw WordError("save", "package", "cannot create a ZIP archive in memory");
+    zip_file_t* file = zip_fopen_index(archive_, entry.index, ZIP_FL_COMPRESSED);
+    if (!file)
+        throw WordError("open", displayName_, "the package is damaged (" + zipErrorText(zip_error_code_zip(zip_get_error(archive_)))
+                                                  + " in " + entry.name + ")");
+    char chunk[1 << 16];
+    std::uint64_t total = 0;
+    for (;;) {
+        const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
+        if (got < 0) {
+            const int code = zip_error_code_zip(zip_file_get_error(file));
+            zip_fclose(file);
+            throw WordError("open", displayName_, "the package is damaged (" + zipErrorText(code) + " in " + entry.name + ")");
+        }
+        if (got == 0)
+            break;
+        total += static_cast<std::uint64_t>(got);
+        try {
+            put(chunk, static_cast<std::size_t>(got));
+        } catch (...) {
+            zip_fclose(file);
+            throw;
+        }
     }
-    zip_source_keep(buffer_);
+    zip_fclose(file);
+    if (total != entry.compressedSize)
+        throw WordError("open", displayName_, "the package is damaged (" + entry.name + " is shorter than its directory says)");
 }
 
-ZipWriter::~ZipWriter()
+namespace {
+
+constexpr std::uint16_t kStored = 0;
+constexpr std::uint16_t kDeflated = 8;
+constexpr std::uint16_t kVersionNeeded = 20; // 2.0: deflate
+constexpr std::uint16_t kUtf8Names = 1u << 11;
+// 1980-01-01 00:00 in MS-DOS form, so that saving the same content twice gives the same bytes.
+constexpr std::uint16_t kDosTime = 0;
+constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
+constexpr std::uint64_t kClassicLimit = 0xFFFFFFFFu; // this value and above need ZIP64
+constexpr std::size_t kMaxEntries = 0xFFFF;
+
+class LittleEndian {
+public:
+    LittleEndian& u16(std::uint16_t v)
+    {
+        bytes_ += static_cast<char>(v & 0xFF);
+        bytes_ += static_cast<char>(v >> 8);
+        return *this;
+    }
+    LittleEndian& u32(std::uint32_t v)
+    {
+        u16(static_cast<std::uint16_t>(v & 0xFFFF));
+        return u16(static_cast<std::uint16_t>(v >> 16));
+    }
+    LittleEndian& text(const std::string& s)
+    {
+        bytes_ += s;
+        return *this;
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+bool isAscii(const std::string& s)
 {
-    if (archive_)
-        zip_discard(archive_);
-    if (buffer_)
-        zip_source_free(buffer_);
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-void ZipWriter::fail(const std::string& what) const
+[[noreturn]] void tooLargeForZip(const std::string& what)
 {
-    throw WordError("save", what, zip_strerror(archive_));
+    throw WordError("save", "package",
+                    what + " is beyond what a classic ZIP archive can hold (4 GiB, 65,535 parts); nothing was written in its place");
+}
+
+std::uint32_t checkedU32(std::uint64_t value, const std::string& what)
+{
+    if (value >= kClassicLimit)
+        tooLargeForZip(what);
+    return static_cast<std::uint32_t>(value);
+}
+
+// Deflates what it is handed into `out`, as raw deflate data (no zlib header).
+class Deflater {
+public:
+    Deflater(ByteOutput& out, int level)
+        : out_(out)
+    {
+        if (deflateInit2(&stream_, std::clamp(level, 1, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw WordError("save", "package", "cannot start compressing (out of memory)");
+    }
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    void feed(const char* data, std::size_t size)
+    {
+        // zlib takes at most 4 GiB at a time.
+        while (size > 0) {
+            const auto piece = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+            run(data, piece, Z_NO_FLUSH);
+            data += piece;
+            size -= piece;
+        }
+    }
+    void finish() { run(nullptr, 0, Z_FINISH); }
+    std::uint64_t written() const { return written_; }
+
+private:
+    void run(const char* data, uInt size, int flush)
+    {
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        stream_.avail_in = size;
+        char buffer[1 << 16];
+        for (;;) {
+            stream_.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream_.avail_out = sizeof buffer;
+            const int result = deflate(&stream_, flush);
+            if (result == Z_STREAM_ERROR)
+                throw WordError("save", "package", "compressing failed");
+            const std::size_t produced = sizeof buffer - stream_.avail_out;
+            if (produced > 0) {
+                out_.append(buffer, produced);
+                written_ += produced;
+            }
+            if (flush == Z_FINISH ? result == Z_STREAM_END : (stream_.avail_in == 0 && stream_.avail_out != 0))
+                break;
+        }
+    }
+
+    ByteOutput& out_;
+    z_stream stream_{};
+    std::uint64_t written_ = 0;
+};
+
+} // namespace
+
+struct ZipWriter::Written {
+    std::string name;
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t size = 0;
+    std::uint32_t headerOffset = 0;
+};
+
+ZipWriter::ZipWriter(ByteOutput& out)
+    : out_(out)
+{
+}
+
+ZipWriter::~ZipWriter() = default;
+
+std::uint64_t ZipWriter::beginEntry(const std::string& name, std::uint16_t method)
+{
+    if (finished_)
+        throw WordError("save", name, "the archive is already complete");
+    if (written_.size() >= kMaxEntries)
+        tooLargeForZip("the package's number of parts");
+    if (!names_.insert(name).second)
+        throw WordError("save", "package", "the part " + name + " would be written twice");
+    if (name.size() > 0xFFFF)
+        throw WordError("save", "package", "the part name " + name.substr(0, 80) + "... is too long for a ZIP archive");
+    const std::uint64_t offset = out_.size();
+    checkedU32(offset, "the package");
+    LittleEndian header;
+    header.u32(0x04034b50).u16(kVersionNeeded).u16(isAscii(name) ? 0 : kUtf8Names).u16(method).u16(kDosTime).u16(kDosDate);
+    header.u32(0).u32(0).u32(0); // checksum and sizes, filled in by endEntry()
+    header.u16(static_cast<std::uint16_t>(name.size())).u16(0).text(name);
+    out_.append(header.bytes().data(), header.bytes().size());
+    return offset;
+}
+
+void ZipWriter::endEntry(const std::string& name, std::uint16_t method, std::uint64_t headerOffset, std::uint32_t crc,
+                         std::uint64_t compressedSize, std::uint64_t size)
+{
+    LittleEndian sums;
+    sums.u32(crc).u32(checkedU32(compressedSize, "the part " + name)).u32(checkedU32(size, "the part " + name));
+    out_.overwrite(headerOffset + 14, sums.bytes().data(), sums.bytes().size());
+    written_.push_back(Written{name, method, crc, static_cast<std::uint32_t>(compressedSize), static_cast<std::uint32_t>(size),
+                               static_cast<std::uint32_t>(headerOffset)});
+}
+
+void ZipWriter::add(const std::string& name, const std::function<void(const PutFunction& put)>& produce, int level)
+{
+    const std::uint16_t method = level <= 0 ? kStored : kDeflated;
+    const std::uint64_t offset = beginEntry(name, method);
+    uLong crc = crc32(0, nullptr, 0);
+    std::uint64_t size = 0;
+    std::uint64_t compressedSize = 0;
+    auto checksum = [&](const char* data, std::size_t length) {
+        // crc32() takes at most 4 GiB at a time.
+        for (std::size_t done = 0; done < length;) {
+            const auto piece = static_cast<uInt>(std::min<std::size_t>(length - done, 1u << 30));
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(data + done), piece);
+            done += piece;
+        }
+        size += length;
+    };
+    if (method == kStored) {
+        produce([&](const char* data, std::size_t length) {
+            checksum(data, length);
+            out_.append(data, length);
+        });
+        compressedSize = size;
+    } else {
+        Deflater deflater(out_, level);
+        produce([&](const char* data, std::size_t length) {
+            checksum(data, length);
+            deflater.feed(data, length);
+        });
+        deflater.finish();
+        compressedSize = deflater.written();
+    }
+    endEntry(name, method, offset, static_cast<std::uint32_t>(crc), compressedSize, size);
 }
 
 void ZipWriter::add(const std::string& name, const std::string& data, int level)
 {
-    zip_source_t* source = zip_source_buffer(archive_, data.data(), data.size(), 0);
-    if (!source)
-        fail(name);
-    const zip_int64_t index = zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
-        fail(name);
-    }
-    const auto i = static_cast<zip_uint64_t>(index);
-    // Level 0 stores the part as it is (for temporary documents that are read again at once).
-    const zip_int32_t method = level <= 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-    if (zip_set_file_compression(archive_, i, method, static_cast<zip_uint32_t>(std::clamp(level, 0, 9))) != 0)
-        fail(name);
-    zip_file_set_mtime(archive_, i, kEntryTime, 0);
+    add(name, [&data](const PutFunction& put) { put(data.data(), data.size()); }, level);
 }
 
 void ZipWriter::copyRaw(const std::string& name, const ZipReader& source, const ZipEntry& entry)
 {
-    zip_source_t* raw = zip_source_zip(archive_, source.handle(), entry.index, ZIP_FL_COMPRESSED, 0, -1);
-    if (!raw)
-        fail(name);
-    const zip_int64_t index = zip_file_add(archive_, name.c_str(), raw, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(raw);
-        fail(name);
-    }
-    // Keeping the entry's own method lets libzip write the compressed data as it is.
-    const auto i = static_cast<zip_uint64_t>(index);
-    zip_set_file_compression(archive_, i, entry.method, 0);
-    zip_file_set_mtime(archive_, i, kEntryTime, 0);
+    const auto method = static_cast<std::uint16_t>(entry.method);
+    const std::uint64_t offset = beginEntry(name, method);
+    source.readCompressed(entry, [this](const char* data, std::size_t size) { out_.append(data, size); });
+    endEntry(name, method, offset, entry.crc, entry.compressedSize, entry.declaredSize);
 }
 
-std::string ZipWriter::finish()
+void ZipWriter::finish()
 {
-    std::string bytes;
-    finish([&bytes](const char* data, std::size_t size) { bytes.append(data, size); });
-    return bytes;
-}
-
-void ZipWriter::finish(const std::function<void(const char* data, std::size_t size)>& put)
-{
-    if (zip_close(archive_) != 0)
-        fail("package");
-    archive_ = nullptr;
-    if (zip_source_open(buffer_) != 0)
-        throw WordError("save", "package", "cannot read the archive back from memory");
-    std::vector<char> chunk(1 << 20);
-    try {
-        for (;;) {
-            const zip_int64_t got = zip_source_read(buffer_, chunk.data(), chunk.size());
-            if (got < 0)
-                throw WordError("save", "package", "cannot read the archive back from memory");
-            if (got == 0)
-                break;
-            put(chunk.data(), static_cast<std::size_t>(got));
-        }
-    } catch (...) {
-        zip_source_close(buffer_);
-        throw;
+    if (finished_)
+        return;
+    const std::uint64_t directoryOffset = out_.size();
+    for (const Written& entry : written_) {
+        LittleEndian record;
+        record.u32(0x02014b50).u16(kVersionNeeded).u16(kVersionNeeded);
+        record.u16(isAscii(entry.name) ? 0 : kUtf8Names).u16(entry.method).u16(kDosTime).u16(kDosDate);
+        record.u32(entry.crc).u32(entry.compressedSize).u32(entry.size);
+        record.u16(static_cast<std::uint16_t>(entry.name.size())).u16(0).u16(0); // name, extra, comment
+        record.u16(0).u16(0).u32(0);                                              // disk, internal, external attributes
+        record.u32(entry.headerOffset).text(entry.name);
+        out_.append(record.bytes().data(), record.bytes().size());
     }
-    zip_source_close(buffer_);
+    const std::uint64_t directorySize = out_.size() - directoryOffset;
+    const auto count = static_cast<std::uint16_t>(written_.size());
+    LittleEndian end;
+    end.u32(0x06054b50).u16(0).u16(0).u16(count).u16(count);
+    end.u32(checkedU32(directorySize, "the package's directory")).u32(checkedU32(directoryOffset, "the package"));
+    end.u16(0);
+    out_.append(end.bytes().data(), end.bytes().size());
+    finished_ = true;
 }
 
 } // namespace word

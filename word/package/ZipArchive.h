@@ -1,17 +1,19 @@
 #pragma once
-// Thin RAII wrappers over libzip: reading entries of an archive held in memory (with limits
-// enforced while inflating, never taken from the headers on trust) and writing a new archive
-// into memory, copying untouched entries' compressed data as it is.
+// Reading entries of an archive held in memory through libzip (with limits enforced while
+// inflating, never taken from the headers on trust), and writing a new archive as a stream,
+// copying untouched entries' compressed data as it is.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "ByteOutput.h"
+
 struct zip;
-struct zip_source;
 
 namespace word {
 
@@ -21,6 +23,7 @@ struct ZipEntry {
     std::uint64_t compressedSize = 0;
     std::uint64_t declaredSize = 0; // from the header: a hint only
     std::int32_t method = 0;        // ZIP compression method
+    std::uint32_t crc = 0;          // of the inflated data, as the directory gives it
 };
 
 class ZipReader {
@@ -39,7 +42,8 @@ public:
     // Inflates one entry, failing once it grows beyond `maxBytes` or beyond `maxRatio` times
     // its compressed size (above a small floor). Throws WordError("open", displayName, reason).
     std::string read(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio) const;
-    zip* handle() const { return archive_; }
+    // Hands the entry's data over as it lies in the archive, still compressed.
+    void readCompressed(const ZipEntry& entry, const PutFunction& put) const;
 
 private:
     std::shared_ptr<const std::string> bytes_;
@@ -48,26 +52,36 @@ private:
     std::vector<ZipEntry> entries_;
 };
 
+// Writes a ZIP archive straight to `out`, entry by entry: nothing but the entry being written is
+// buffered, so a package is saved without a second copy of it in memory. Each local header gets
+// its checksum and sizes once the entry's data is out; archives beyond the classic format's
+// limits (4 GiB, 65,535 entries), which would need ZIP64, are refused.
 class ZipWriter {
 public:
-    ZipWriter();
+    explicit ZipWriter(ByteOutput& out);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
-    // Adds an entry deflated at `level` (1 to 9). `data` must stay alive until finish().
+    // Adds an entry whose content `produce` hands to its argument piece by piece: stored when
+    // `level` is 0 or less, else deflated at `level` (1 to 9).
+    void add(const std::string& name, const std::function<void(const PutFunction& put)>& produce, int level);
     void add(const std::string& name, const std::string& data, int level);
     // Adds an entry by copying its compressed data from `source` unchanged.
     void copyRaw(const std::string& name, const ZipReader& source, const ZipEntry& entry);
-    // Writes the central directory and returns the archive's bytes.
-    std::string finish();
-    // The same, handing the bytes to `put` piece by piece instead of gathering them.
-    void finish(const std::function<void(const char* data, std::size_t size)>& put);
+    // Writes the central directory; the archive is complete afterwards.
+    void finish();
 
 private:
-    void fail(const std::string& what) const;
-    zip_source* buffer_ = nullptr;
-    zip* archive_ = nullptr;
+    struct Written;
+    std::uint64_t beginEntry(const std::string& name, std::uint16_t method);
+    void endEntry(const std::string& name, std::uint16_t method, std::uint64_t headerOffset, std::uint32_t crc,
+                  std::uint64_t compressedSize, std::uint64_t size);
+
+    ByteOutput& out_;
+    std::vector<Written> written_;
+    std::unordered_set<std::string> names_;
+    bool finished_ = false;
 };
 
 } // namespace word

@@ -1,0 +1,107 @@
+// The streaming ZIP writer: archives it writes to a file are read back by libzip (which checks
+// every local header against the directory) and by Python's zipfile (which checks every
+// entry's checksum), for stored and deflated entries.
+
+#include "WordTestSupport.h"
+
+#include "package/AtomicFile.h"
+#include "package/WordError.h"
+#include "package/ZipArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+
+using namespace word;
+
+namespace {
+
+// Entries of uneven sizes, so that headers fall on both sides of the file writer's buffer
+// boundaries (their checksums are then written into the buffer or into the file), plus an empty
+// entry and a name outside ASCII.
+std::map<std::string, std::string> unevenEntries()
+{
+    std::mt19937 random(7);
+    std::map<std::string, std::string> entries;
+    for (int i = 0; i < 160; ++i) {
+        std::string data(std::uniform_int_distribution<int>(1, 9000)(random), '\0');
+        for (char& c : data)
+            c = static_cast<char>(std::uniform_int_distribution<int>(0, 3)(random) == 0 ? random() : 'a' + i % 26);
+        entries["word/part" + std::to_string(i) + ".bin"] = data;
+    }
+    entries["word/empty.xml"] = "";
+    entries["word/media/b\xC3\xA4r \xE2\x82\xAC.txt"] = "named in UTF-8";
+    return entries;
+}
+
+class ZipWriterTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ZipWriterTest, ArchiveWrittenToAFileReadsBackEntryForEntry)
+{
+    const int level = GetParam();
+    const auto entries = unevenEntries();
+    wordtest::ScratchFolder scratch;
+    const std::string path = scratch.file("archive.zip");
+    writeFileAtomically(path, [&](ByteOutput& out) {
+        ZipWriter writer(out);
+        for (const auto& [name, data] : entries) {
+            // Handed over in small pieces, as a tree being serialised hands them.
+            writer.add(name, [&data](const PutFunction& put) {
+                for (std::size_t at = 0; at < data.size(); at += 1000)
+                    put(data.data() + at, std::min<std::size_t>(1000, data.size() - at));
+            }, level);
+        }
+        writer.finish();
+    });
+
+    ZipReader zip(std::make_shared<const std::string>(wordtest::readFile(path)), path);
+    ASSERT_EQ(zip.entries().size(), entries.size());
+    std::vector<std::string> expectedLines;
+    for (const ZipEntry& entry : zip.entries()) {
+        ASSERT_TRUE(entries.count(entry.name)) << entry.name;
+        EXPECT_EQ(entry.method, level == 0 ? 0 : 8) << entry.name;
+        EXPECT_TRUE(zip.read(entry, 1u << 20, 1000) == entries.at(entry.name)) << entry.name;
+        expectedLines.push_back(entry.name + "|" + std::to_string(entries.at(entry.name).size()));
+    }
+    expectedLines.push_back("checksums ok");
+    EXPECT_EQ(wordtest::readZipWithPython(path), expectedLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ZipWriterTest, ::testing::Values(0, 1, 9),
+                         [](const auto& info) { return info.param == 0 ? std::string("Stored") : "Deflated" + std::to_string(info.param); });
+
+TEST(ZipWriter, CopiedEntryKeepsItsCompressedDataAndChecksum)
+{
+    StringOutput first;
+    {
+        ZipWriter writer(first);
+        writer.add("word/document.xml", std::string(50000, 'x'), 9);
+        writer.finish();
+    }
+    const auto source = std::make_shared<const std::string>(first.take());
+    ZipReader original(source, "source.zip");
+
+    StringOutput second;
+    {
+        ZipWriter writer(second);
+        writer.copyRaw("word/document.xml", original, original.entries().at(0));
+        writer.finish();
+    }
+    ZipReader copy(std::make_shared<const std::string>(second.take()), "copy.zip");
+    ASSERT_EQ(copy.entries().size(), 1u);
+    EXPECT_EQ(copy.entries()[0].compressedSize, original.entries()[0].compressedSize);
+    EXPECT_EQ(copy.entries()[0].crc, original.entries()[0].crc);
+    EXPECT_EQ(copy.read(copy.entries()[0], 1u << 20, 1000), std::string(50000, 'x'));
+}
+
+TEST(ZipWriter, RefusesToWriteANameTwice)
+{
+    StringOutput out;
+    ZipWriter writer(out);
+    writer.add("word/document.xml", "a", 6);
+    EXPECT_THROW(writer.add("word/document.xml", "b", 6), WordError);
+}
+
+} // namespace

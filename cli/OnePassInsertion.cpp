@@ -20,13 +20,11 @@ namespace fs = std::filesystem;
     throw RunError(error.operation() == "save" ? ExitNotWritable : ExitUnreadable, error.what());
 }
 
+// No second try with a plain paste, as the window makes: our clipboard hands each copy to one
+// paste only, and the engine's two pastes fail alike.
 void paste(word::WordInstance& instance)
 {
-    try {
-        instance.selection().PasteAndFormat(0);
-    } catch (const word::WordError&) {
-        instance.selection().Paste();
-    }
+    instance.selection().PasteAndFormat(0);
 }
 
 void appendWarnings(std::vector<std::string>& all, const word::Document& document)

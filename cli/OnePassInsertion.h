@@ -7,6 +7,7 @@
 // the re-reading and re-writing of the temporary document for every document.
 
 #include "InsertRequest.h"
+#include "surface/Clipboard.h"
 #include "surface/WordInstance.h"
 
 #include <functional>
@@ -28,6 +29,10 @@ struct InsertionJob {
 // Called before each document is read (how many are done, how many in all, the document's path),
 // and once more when all are gathered and the result is being written (done == total, path "").
 using ProgressCallback = std::function<void(std::size_t done, std::size_t total, const std::string& path)>;
+
+// How the command line's clipboard hands copies over: each is pasted once, so that the gathered
+// document is emptied while the master receives it instead of being held twice.
+inline constexpr word::InMemoryClipboard::Pasting kClipboardPasting = word::InMemoryClipboard::Pasting::Once;
 
 // Runs the job. Returns what the engine could not carry over (one sentence each). Throws
 // RunError; the master and the output file are then as they were. `clipboard`, when given, is the

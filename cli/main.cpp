@@ -32,7 +32,7 @@ int run(const cli::InsertRequest& request)
         throw cli::RunError(cli::ExitUsage, "no documents to insert: no file with the extension "
                                                 + request.extension + " in the folders given");
 
-    word::InMemoryClipboard clipboard;
+    word::InMemoryClipboard clipboard(cli::kClipboardPasting);
     const auto launcher = std::make_unique<word::EngineLauncher>(clipboard);
 
     if (request.dryRun) {

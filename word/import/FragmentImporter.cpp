@@ -53,7 +53,13 @@ ImportedBody FragmentImporter::import(const Package& source, const std::string& 
 
 ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName)
 {
-    // Read-only access: the source stays unchanged, and its tree was parsed when it was opened.
+    return importInto(scratch, source, displayName, SourceBody::Kept);
+}
+
+ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName,
+                                          SourceBody use)
+{
+    // Read-only access apart from emptying the body when asked: its tree was parsed when it was opened.
     const std::string sourceMain = source.mainDocumentPart();
     const std::string sourceName = displayName.empty() ? source.displayName() : displayName;
     pugi::xml_node sourceRoot;
@@ -102,9 +108,14 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
         finalSection = finalSection.previous_sibling();
     if (finalSection && sectPr != finalSection.name())
         finalSection = pugi::xml_node();
-    for (pugi::xml_node child : sourceBody.children()) {
-        if (child != finalSection)
+    for (pugi::xml_node child = sourceBody.first_child(); child;) {
+        const pugi::xml_node next = child.next_sibling();
+        if (child != finalSection) {
             body.append_copy(child);
+            if (use == SourceBody::Emptied)
+                sourceBody.remove_child(child);
+        }
+        child = next;
     }
     if (finalSection)
         result.finalSection.append_copy(finalSection);

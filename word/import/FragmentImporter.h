@@ -50,6 +50,14 @@ public:
     // main part, so that a paste can move them into place instead of copying them.
     ImportedBody importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName = {});
 
+    // What happens to the source's body during an import into `scratch`.
+    enum class SourceBody {
+        Kept,    // the source stays as it was
+        Emptied, // its blocks are removed as they are copied, so that their memory is freed while
+                 // the copy grows: for a source that nobody holds any more after the import
+    };
+    ImportedBody importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName, SourceBody use);
+
 private:
     struct State;
     Package& destination_;

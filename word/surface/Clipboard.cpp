@@ -35,6 +35,15 @@ void InMemoryClipboard::releasePackage(const Package& package)
     package_.reset();
 }
 
+std::shared_ptr<const Package> InMemoryClipboard::takePackage()
+{
+    std::shared_ptr<const Package> taken = std::move(package_);
+    package_.reset();
+    if (taken)
+        content_.reset();
+    return taken;
+}
+
 void InMemoryClipboard::makeBytes() const
 {
     if (package_ && content_ && !content_->fragmentPackage)

@@ -38,10 +38,21 @@ public:
     virtual std::shared_ptr<const Package> package() const { return nullptr; }
     // `package` is about to change: when it is on the clipboard, keep its bytes instead.
     virtual void releasePackage(const Package& package) {}
+    // Whether a paste takes what it pastes off the clipboard, so that each copy is pasted once.
+    virtual bool pastesOnce() const { return false; }
+    // The package put on the clipboard by setPackage(), taken off it: the clipboard is empty
+    // afterwards. Null when it holds no package.
+    virtual std::shared_ptr<const Package> takePackage() { return nullptr; }
 };
 
 class InMemoryClipboard : public Clipboard {
 public:
+    // Repeatable: what was copied can be pasted any number of times, as on a desktop. Once: a
+    // paste takes it off the clipboard, and an imported package that nobody else holds is emptied
+    // as it is read (a batch that copies and pastes each document once needs no second copy).
+    enum class Pasting { Repeatable, Once };
+    explicit InMemoryClipboard(Pasting pasting = Pasting::Repeatable) : pasting_(pasting) {}
+
     void setContent(ClipboardContent content) override;
     std::optional<ClipboardContent> content() const override;
 
@@ -49,9 +60,13 @@ public:
     void setPackage(std::shared_ptr<const Package> package, std::string plainText) override;
     std::shared_ptr<const Package> package() const override { return package_; }
     void releasePackage(const Package& package) override;
+    bool pastesOnce() const override { return pasting_ == Pasting::Once; }
+    std::shared_ptr<const Package> takePackage() override;
 
 private:
     void makeBytes() const;
+
+    Pasting pasting_;
 
     mutable std::optional<ClipboardContent> content_;
     std::shared_ptr<const Package> package_;

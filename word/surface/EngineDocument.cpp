@@ -361,7 +361,9 @@ void EngineDocument::paste(const char* call)
     // Pasting a document into itself: it takes its own package back from the clipboard first,
     // and what is pasted is then read from the bytes copied.
     beforeChange();
-    std::shared_ptr<const Package> source = clipboard_.package();
+    std::shared_ptr<const Package> source = clipboard_.pastesOnce() ? clipboard_.takePackage() : clipboard_.package();
+    // Taken off the clipboard and held by nobody else: read for the last time.
+    const bool lastReader = clipboard_.pastesOnce() && source && source.use_count() == 1;
     std::optional<ClipboardContent> content;
     if (!source) {
         content = clipboard_.content();
@@ -380,7 +382,9 @@ void EngineDocument::paste(const char* call)
         adoptsStyleSheet_ = false;
         if (!importer_)
             importer_ = std::make_unique<FragmentImporter>(*package_);
-        ImportedBody imported = importer_->importInto(b.parent(), *source, kClipboardName);
+        ImportedBody imported = importer_->importInto(
+            b.parent(), *source, kClipboardName,
+            lastReader ? FragmentImporter::SourceBody::Emptied : FragmentImporter::SourceBody::Kept);
         warnings_ = imported.warnings;
         start_ = paste::splice(b, start_, imported.body(), imported.sectionProperties(), appending_, pointSection_);
     } else {

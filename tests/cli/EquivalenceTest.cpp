@@ -1,6 +1,7 @@
 // The command line's one pass gives the same document as the window's step-by-step run (its
 // transfer operations' calls on the word surface, with the temporary document saved and opened
-// again for every document), compared part by part.
+// again for every document), compared part by part; and the window's run gives the same whether
+// the temporary document comes back from memory or is read from its file at every step.
 
 #include "CliFixture.h"
 #include "OnePassInsertion.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,23 @@ struct EquivalenceCase {
 
 class SameAsWindowRun : public CliFixture, public testing::WithParamInterface<EquivalenceCase> {};
 
+// Every instance from a launcher of its own, so that nothing is kept in memory between the
+// steps: the temporary document is read from its file every time.
+class LauncherPerInstance : public word::Launcher {
+public:
+    explicit LauncherPerInstance(word::Clipboard& clipboard) : clipboard_(clipboard) {}
+    std::unique_ptr<word::WordInstance> start() override
+    {
+        launchers_.push_back(std::make_unique<word::EngineLauncher>(clipboard_));
+        return launchers_.back()->start();
+    }
+    std::unique_ptr<word::WordInstance> attachRunning() override { return start(); }
+
+private:
+    word::Clipboard& clipboard_;
+    std::vector<std::unique_ptr<word::EngineLauncher>> launchers_;
+};
+
 TEST_P(SameAsWindowRun, PartByPart)
 {
     const EquivalenceCase& c = GetParam();
@@ -41,6 +60,12 @@ TEST_P(SameAsWindowRun, PartByPart)
     cli_bench::runStepwiseInsertion(windowLauncher, path("window.docx"), "<<INSERT>>", documents, path("temp.doc"),
                                     {c.pageBreaks, !c.landscape});
 
+    fs::copy_file(path("master.docx"), path("window-from-disk.docx"));
+    word::InMemoryClipboard fromDiskClipboard;
+    LauncherPerInstance fromDiskLauncher(fromDiskClipboard);
+    cli_bench::runStepwiseInsertion(fromDiskLauncher, path("window-from-disk.docx"), "<<INSERT>>", documents,
+                                    path("temp-from-disk.doc"), {c.pageBreaks, !c.landscape});
+
     cli::InsertionJob job;
     job.masterPath = path("master.docx");
     job.marker = "<<INSERT>>";
@@ -48,7 +73,7 @@ TEST_P(SameAsWindowRun, PartByPart)
     job.pageBreaks = c.pageBreaks;
     job.orientation = c.landscape ? cli::PageOrientation::Landscape : cli::PageOrientation::Portrait;
     job.outputPath = path("cli.docx");
-    word::InMemoryClipboard cliClipboard;
+    word::InMemoryClipboard cliClipboard(cli::kClipboardPasting);
     word::EngineLauncher cliLauncher(cliClipboard);
     cli::insertInOnePass(cliLauncher, job);
 
@@ -56,6 +81,8 @@ TEST_P(SameAsWindowRun, PartByPart)
     options.volatileElements = {"dcterms:modified"};
     const std::vector<std::string> differences = diffPackages(path("window.docx"), path("cli.docx"), options);
     EXPECT_TRUE(differences.empty()) << testing::PrintToString(differences);
+    const std::vector<std::string> fromDisk = diffPackages(path("window-from-disk.docx"), path("window.docx"), options);
+    EXPECT_TRUE(fromDisk.empty()) << testing::PrintToString(fromDisk);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -192,3 +192,105 @@ TEST(Instance, OpenFailureNamesTheFile)
 }
 
 } // namespace
+
+namespace {
+
+// Pastes what is on the clipboard at the end of a new document and returns that document's text.
+std::string pasteIntoNewDocument(Launcher& launcher)
+{
+    auto target = launcher.start();
+    Document& document = target->documents().add();
+    target->selection().EndKey(UnitStory, 0);
+    target->selection().PasteAndFormat(0);
+    return document.range()->Text();
+}
+
+} // namespace
+
+// A clipboard that hands each copy to one paste: the copy arrives whole whether its package is
+// still held by the open document (kept) or by nobody else (emptied while it is read), and a
+// second paste finds nothing.
+TEST(Clipboard, PastingOnceTakesTheCopyOffTheClipboardAndPastesItWhole)
+{
+    InMemoryClipboard clipboard(InMemoryClipboard::Pasting::Once);
+    EngineLauncher engine(clipboard, processes({}));
+    auto reader = engine.start();
+    Document& source = reader->documents().Open(fixture("alpha.docx"));
+    const std::string text = source.range()->Text();
+    ASSERT_NE(text.find("Alpha first bold paragraph."), std::string::npos);
+
+    source.range()->Copy();
+    EXPECT_NE(pasteIntoNewDocument(engine).find(text), std::string::npos);
+    EXPECT_EQ(source.range()->Text(), text) << "the open document's own content changed";
+    EXPECT_THROW(pasteIntoNewDocument(engine), WordError);
+
+    source.range()->Copy();
+    source.Close();
+    reader.reset();
+    EXPECT_NE(pasteIntoNewDocument(engine).find(text), std::string::npos);
+    EXPECT_THROW(pasteIntoNewDocument(engine), WordError);
+}
+
+// The gathering document is saved as a scratch file and opened again for every document: an
+// unchanged one comes back from memory, but only while its file is the one written.
+class ScratchShelf : public ::testing::Test {
+protected:
+    // A new scratch document holding `text`, saved as `path` by an instance that then ends;
+    // with `changeAfterSaving`, a page break is added after the save and never saved.
+    void saveScratchDocument(const std::string& path, const std::string& text, bool changeAfterSaving = false)
+    {
+        clipboard.setContent(ClipboardContent{nullptr, text});
+        auto word = launcher.start();
+        Document& document = word->documents().add();
+        word->selection().EndKey(UnitStory, 0);
+        word->selection().PasteAndFormat(0);
+        document.setScratch();
+        document.SaveAs(path);
+        if (changeAfterSaving)
+            word->selection().InsertBreak(BreakPage);
+        word->Quit();
+    }
+    std::string textOpened(const std::string& path)
+    {
+        auto word = launcher.start();
+        return word->documents().Open(path).range()->Text();
+    }
+
+    wordtest::ScratchFolder scratch;
+    InMemoryClipboard clipboard;
+    EngineLauncher launcher{clipboard, processes({})};
+};
+
+TEST_F(ScratchShelf, ReopenedDocumentIsTheOneSavedAndCanBeSavedAgain)
+{
+    const std::string path = scratch.file("temp.doc");
+    saveScratchDocument(path, "first");
+    {
+        auto word = launcher.start();
+        Document& document = word->documents().Open(path);
+        EXPECT_EQ(document.range()->Text(), "first\r");
+        word->selection().EndKey(UnitStory, 0);
+        clipboard.setContent(ClipboardContent{nullptr, "second"});
+        word->selection().PasteAndFormat(0);
+        document.setScratch();
+        document.Save();
+    }
+    EXPECT_EQ(textOpened(path), "first\rsecond\r");
+    EXPECT_EQ(wordtest::readWithPythonDocx(path).front(), "P|Normal|first");
+}
+
+TEST_F(ScratchShelf, FileChangedByAnotherProgramIsReadFromDisk)
+{
+    const std::string path = scratch.file("temp.doc");
+    saveScratchDocument(path, "ours");
+    // Another program puts a different document in its place.
+    wordtest::writeFile(path, wordtest::readFile(fixture("alpha.docx")));
+    EXPECT_NE(textOpened(path).find("Alpha first bold paragraph."), std::string::npos);
+}
+
+TEST_F(ScratchShelf, ChangesMadeAfterTheSaveAreNotKept)
+{
+    const std::string path = scratch.file("temp.doc");
+    saveScratchDocument(path, "saved", /*changeAfterSaving=*/true);
+    EXPECT_EQ(textOpened(path), "saved\r");
+}

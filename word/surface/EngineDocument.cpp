@@ -101,7 +101,38 @@ EngineDocument::EngineDocument(std::unique_ptr<Package> package, std::string pat
     end_ = start_;
 }
 
+EngineDocument::EngineDocument(SavedDocumentShelf::Document kept, std::string path, std::string name, Clipboard& clipboard)
+    : package_(std::move(kept.package))
+    , path_(std::move(path))
+    , name_(std::move(name))
+    , clipboard_(clipboard)
+    , pageSetup_(std::make_unique<PageSetupImpl>(*this))
+    , importer_(std::move(kept.importer))
+{
+    start_.paragraph = text::firstParagraph(body());
+    end_ = start_;
+}
+
 EngineDocument::~EngineDocument() = default;
+
+std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> EngineDocument::releaseToShelf()
+{
+    if (!scratch_ || !saved_ || changedSinceSave_ || onClipboard_ || package_.use_count() != 1)
+        return std::nullopt;
+    closed_ = true;
+    SavedDocumentShelf::Document document;
+    document.package = std::move(package_);
+    document.importer = std::move(importer_);
+    std::pair<FileIdentity, SavedDocumentShelf::Document> released(*saved_, std::move(document));
+    saved_.reset();
+    return released;
+}
+
+void EngineDocument::recordSave()
+{
+    changedSinceSave_ = false;
+    saved_ = scratch_ ? FileIdentity::of(path_) : std::nullopt;
+}
 
 pugi::xml_node EngineDocument::body() const
 {
@@ -110,6 +141,8 @@ pugi::xml_node EngineDocument::body() const
 
 void EngineDocument::beforeChange()
 {
+    changedSinceSave_ = true;
+    saved_.reset();
     if (!onClipboard_)
         return;
     onClipboard_ = false;
@@ -146,6 +179,7 @@ void EngineDocument::Save()
     if (path_.empty())
         throw WordError("save", name_, "the document has never been saved; it needs a file name (SaveAs)");
     package_->saveFile(path_, saveOptions_);
+    recordSave();
 }
 
 void EngineDocument::SaveAs(const std::string& path)
@@ -155,6 +189,7 @@ void EngineDocument::SaveAs(const std::string& path)
     path_ = path;
     const auto slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    recordSave();
 }
 
 void EngineDocument::Close()

@@ -7,6 +7,7 @@
 #include "import/FragmentImporter.h"
 #include "model/PasteSplice.h"
 #include "package/Package.h"
+#include "SavedDocumentShelf.h"
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@ class EngineDocument : public Document {
 public:
     // `path` is "" for a new document. `clipboard` receives copies and feeds pastes.
     EngineDocument(std::unique_ptr<Package> package, std::string path, std::string name, Clipboard& clipboard);
+    // A document taken back from the shelf: as if its file had been opened.
+    EngineDocument(SavedDocumentShelf::Document kept, std::string path, std::string name, Clipboard& clipboard);
     ~EngineDocument() override;
 
     std::unique_ptr<Range> range() override;
@@ -33,7 +36,12 @@ public:
     {
         saveOptions_.compressionLevel = 0;
         saveOptions_.durability = Durability::Unsynced;
+        scratch_ = true;
     }
+    // A scratch document unchanged since it was saved, and held by nobody else, is handed over
+    // for the shelf (with the identity of the file written); the document is closed then.
+    // Anything else gives nothing.
+    std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> releaseToShelf();
 
     // A new document (Documents.add) takes the style sheet of the first document pasted into
     // it, as long as nothing else was put in it: gathered content keeps its own look.
@@ -89,7 +97,12 @@ private:
     SaveOptions saveOptions_;
     paste::Point start_; // the selection; an insertion point when start_ equals end_
     paste::Point end_;
+    void recordSave();
+
     bool onClipboard_ = false; // package_ was put on the clipboard as it is
+    bool scratch_ = false;
+    bool changedSinceSave_ = true;
+    std::optional<FileIdentity> saved_; // of the file written by the last save, while unchanged
     bool closed_ = false;
     bool adoptsStyleSheet_ = false;
     bool appending_ = false; // the point was moved to the end by EndKey and stayed there

@@ -50,14 +50,23 @@ private:
     FindImpl find_;
 };
 
-EngineInstance::EngineInstance(Clipboard& clipboard)
+EngineInstance::EngineInstance(Clipboard& clipboard, std::shared_ptr<SavedDocumentShelf> shelf)
     : clipboard_(clipboard)
+    , shelf_(std::move(shelf))
     , documents_(std::make_unique<DocumentsImpl>(*this))
     , selection_(std::make_unique<SelectionImpl>(*this))
 {
 }
 
-EngineInstance::~EngineInstance() = default;
+EngineInstance::~EngineInstance()
+{
+    if (!shelf_)
+        return;
+    for (const std::unique_ptr<EngineDocument>& document : all_) {
+        if (auto released = document->releaseToShelf())
+            shelf_->keep(document->path(), released->first, std::move(released->second));
+    }
+}
 
 void EngineInstance::requireRunning(const char* call) const
 {
@@ -100,9 +109,13 @@ EngineDocument& EngineInstance::open(const std::string& path)
             return *document;
         }
     }
-    std::unique_ptr<Package> package = Package::openFile(path);
     const auto slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (shelf_) {
+        if (std::optional<SavedDocumentShelf::Document> kept = shelf_->take(path))
+            return adopt(std::make_unique<EngineDocument>(std::move(*kept), path, std::move(name), clipboard_));
+    }
+    std::unique_ptr<Package> package = Package::openFile(path);
     return adopt(std::make_unique<EngineDocument>(std::move(package), path, std::move(name), clipboard_));
 }
 

@@ -13,7 +13,9 @@ namespace word {
 
 class EngineInstance : public WordInstance {
 public:
-    explicit EngineInstance(Clipboard& clipboard);
+    // `shelf`, when given, is shared by the instances of one launcher: scratch documents left
+    // saved and unchanged go onto it when the instance ends, and opening their file takes them back.
+    explicit EngineInstance(Clipboard& clipboard, std::shared_ptr<SavedDocumentShelf> shelf = nullptr);
     ~EngineInstance() override;
 
     std::string defaultValue() const override { return InstanceDefaultValue; }
@@ -41,6 +43,7 @@ private:
     void forget(EngineDocument& document);
 
     Clipboard& clipboard_;
+    std::shared_ptr<SavedDocumentShelf> shelf_;
     std::unique_ptr<DocumentsImpl> documents_;
     std::unique_ptr<SelectionImpl> selection_;
     std::vector<EngineDocument*> open_;                 // in opening order, the active one last

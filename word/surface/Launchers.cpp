@@ -43,6 +43,7 @@ bool isWordProcessorProcess(const std::string& processName)
 EngineLauncher::EngineLauncher(Clipboard& clipboard, std::shared_ptr<const ProcessTable> processes)
     : clipboard_(clipboard)
     , processes_(std::move(processes))
+    , shelf_(std::make_shared<SavedDocumentShelf>())
 {
 }
 
@@ -53,7 +54,7 @@ EngineLauncher::EngineLauncher(Clipboard& clipboard)
 
 std::unique_ptr<WordInstance> EngineLauncher::start()
 {
-    return std::make_unique<EngineInstance>(clipboard_);
+    return std::make_unique<EngineInstance>(clipboard_, shelf_);
 }
 
 std::unique_ptr<WordInstance> EngineLauncher::attachRunning()

@@ -11,6 +11,8 @@
 
 namespace word {
 
+class SavedDocumentShelf;
+
 // The names of the running processes (as /proc/<pid>/comm and the first word of the command
 // line give them). Injectable for tests.
 class ProcessTable {
@@ -50,6 +52,7 @@ public:
 private:
     Clipboard& clipboard_;
     std::shared_ptr<const ProcessTable> processes_;
+    std::shared_ptr<SavedDocumentShelf> shelf_;
 };
 
 class FailingLauncher : public Launcher {

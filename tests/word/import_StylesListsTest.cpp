@@ -173,6 +173,20 @@ TEST(ImportLists, MasterWithoutListsGetsANumberingPart)
     EXPECT_EQ(values(numbering, "//w:num/@w:numId").at(0), values(imported.body(), "//w:numId/@w:val").at(0));
 }
 
+TEST(ImportLists, UnreadableListPartIsReportedAndTheTextStillArrives)
+{
+    auto master = PackageBuilder().open();
+    auto source = PackageBuilder()
+                      .body("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                            "<w:r><w:t>listed</w:t></w:r></w:p>")
+                      .related("rIdList", type::Numbering, "/word/numbering.xml", "<w:numbering><w:num w:numId=", ct::Numbering)
+                      .open();
+    const word::ImportedBody imported = FragmentImporter(*master).import(*source);
+    EXPECT_EQ(values(imported.body(), "//w:t").at(0), "listed");
+    ASSERT_FALSE(imported.warnings.empty());
+    EXPECT_EQ(imported.warnings[0], "The list definitions of the document could not be read; its lists lose their numbers.");
+}
+
 TEST(ImportLists, ParagraphsListedThroughAStyleTheMasterAlsoHasKeepTheirOwnList)
 {
     auto master = masterBuilder().open();

@@ -2,6 +2,7 @@
 
 #include "ContentRemapper.h"
 #include "PartCopier.h"
+#include "package/WordError.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,12 +27,14 @@ NumberingImporter::NumberingImporter(ImportSession& session, NumberingCatalog& c
     sourcePart_ = session_.source.relatedPart(session_.sourceMain, reltype::Numbering);
     pugi::xml_node root;
     if (!sourcePart_.empty() && session_.source.hasPart(sourcePart_)) {
-        const std::string bytes = session_.source.bytes(sourcePart_);
-        if (sourceDocument_.load_buffer(bytes.data(), bytes.size()))
-            root = sourceDocument_.document_element();
-        else
+        // The source's own tree, read only: a large list part is not parsed a second time.
+        try {
+            root = session_.source.readXml(sourcePart_).document_element();
+        } catch (const WordError&) {
             session_.warn("The list definitions of the document could not be read; its lists lose their numbers.");
+        }
     }
+    sourceRoot_ = root;
     sourceNames_ = std::make_unique<ns::NamespaceMap>(root);
     for (pugi::xml_node node : root.children()) {
         const std::string_view local = ns::localName(node.name());
@@ -79,7 +82,7 @@ pugi::xml_node NumberingImporter::destinationRoot()
     pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Numbering,
                                             "/word/numbering.xml", kNumberingType, "w:numbering");
     if (!bridge_) {
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceDocument_.document_element()))
+        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot_))
             session_.warn("The namespace prefix " + prefix + " means different things in the two list definitions.");
         bridge_ = std::make_unique<RelationshipBridge>(
             session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, reltype::Numbering));

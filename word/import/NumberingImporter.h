@@ -44,7 +44,7 @@ private:
 
     ImportSession& session_;
     NumberingCatalog& catalog_;
-    pugi::xml_document sourceDocument_;
+    pugi::xml_node sourceRoot_; // of the source's list part, in the source package
     std::unique_ptr<ns::NamespaceMap> sourceNames_;
     std::map<std::string, pugi::xml_node> sourceNums_;
     std::map<std::string, pugi::xml_node> sourceAbstracts_;

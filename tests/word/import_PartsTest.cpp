@@ -5,8 +5,14 @@
 #include "import_PackageBuilder.h"
 
 #include "import/FragmentImporter.h"
+#include "package/WordError.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace importtest;
 using word::FragmentImporter;
@@ -54,6 +60,48 @@ TEST(ImportParts, PictureIsCopiedUnderAFreshNameAndRelationship)
     EXPECT_EQ(result.master->bytes("/word/media/image1.png"), "master-image");
     EXPECT_EQ(result.master->contentTypes().of(copied), "image/png");
     EXPECT_TRUE(danglingReferences(*result.master).empty());
+}
+
+// A batch that saves once leaves pictures in the documents' files until the save; a document
+// changed in between makes the save fail and leaves the output as it was.
+TEST(ImportParts, PictureLeftInItsFileIsCopiedFromThereOnSaveWhileTheFileIsUnchanged)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path()
+        / ("tessolvane-parts-in-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string sourcePath = (folder / "source.docx").string();
+    const std::string outputPath = (folder / "output.docx").string();
+    auto write = [](const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+    write(sourcePath, PackageBuilder()
+                          .body("<w:p>" + inlinePicture(1, "rId7") + "</w:p>")
+                          .image("rId7", "/word/media/image1.png", "picture-in-the-file")
+                          .zip());
+
+    auto master = masterBuilder().open();
+    {
+        auto source = word::Package::openFile(sourcePath);
+        FragmentImporter::Options options;
+        options.partsStayInFiles = true;
+        const word::ImportedBody imported = FragmentImporter(*master).importInto(pugi::xml_node(), *source, "", options);
+        const std::string copied = targetOf(*master, kMain, values(imported.body(), "//a:blip/@r:embed").at(0));
+        EXPECT_EQ(copied, "/word/media/image2.png");
+        EXPECT_EQ(master->bytes(copied), "picture-in-the-file");
+    }
+    master->saveFile(outputPath);
+    auto saved = word::Package::openFile(outputPath);
+    EXPECT_EQ(saved->bytes("/word/media/image2.png"), "picture-in-the-file");
+
+    // Another program rewrites the document before the next save.
+    write(sourcePath, PackageBuilder().body("<w:p/>").image("rId7", "/word/media/image1.png", "other").zip());
+    try {
+        master->saveFile(outputPath);
+        FAIL() << "saved although the document changed";
+    } catch (const word::WordError& e) {
+        EXPECT_EQ(e.item(), sourcePath);
+        EXPECT_NE(e.reason().find("changed or went away"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(word::Package::openFile(outputPath)->bytes("/word/media/image2.png"), "picture-in-the-file");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ImportParts, OnePartReferencedTwiceIsCopiedOnce)

@@ -53,11 +53,11 @@ ImportedBody FragmentImporter::import(const Package& source, const std::string& 
 
 ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName)
 {
-    return importInto(scratch, source, displayName, SourceBody::Kept);
+    return importInto(scratch, source, displayName, Options{});
 }
 
 ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName,
-                                          SourceBody use)
+                                          const Options& options)
 {
     // Read-only access apart from emptying the body when asked: its tree was parsed when it was opened.
     const std::string sourceMain = source.mainDocumentPart();
@@ -78,6 +78,7 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
 
     ImportedBody result;
     ImportSession session(source, sourceName, destination_, *state_->index, result.warnings, sourceMain, state_->destinationMain);
+    session.partsStayInFiles = options.partsStayInFiles;
     PartCopier parts(session);
     StyleImporter styles(session, state_->styles);
     NumberingImporter numbering(session, state_->numbering);
@@ -112,7 +113,7 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
         const pugi::xml_node next = child.next_sibling();
         if (child != finalSection) {
             body.append_copy(child);
-            if (use == SourceBody::Emptied)
+            if (options.emptySource)
                 sourceBody.remove_child(child);
         }
         child = next;

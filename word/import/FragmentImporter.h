@@ -50,13 +50,16 @@ public:
     // main part, so that a paste can move them into place instead of copying them.
     ImportedBody importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName = {});
 
-    // What happens to the source's body during an import into `scratch`.
-    enum class SourceBody {
-        Kept,    // the source stays as it was
-        Emptied, // its blocks are removed as they are copied, so that their memory is freed while
-                 // the copy grows: for a source that nobody holds any more after the import
+    struct Options {
+        // The source's blocks are removed as they are copied, so that their memory is freed while
+        // the copy grows: for a source that nobody holds any more after the import.
+        bool emptySource = false;
+        // Parts copied unchanged (pictures, mostly) stay in the file the source was read from
+        // and are read from there when the destination is saved (Package::copyPart).
+        bool partsStayInFiles = false;
     };
-    ImportedBody importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName, SourceBody use);
+    ImportedBody importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName,
+                            const Options& options);
 
 private:
     struct State;

@@ -41,6 +41,8 @@ struct ImportSession {
     std::vector<std::string>& warnings;
     std::string sourceMain;
     std::string destinationMain;
+    // Parts copied unchanged are left in the source's file (Package::copyPart).
+    bool partsStayInFiles = false;
 
     PartCopier* parts = nullptr;
     StyleImporter* styles = nullptr;

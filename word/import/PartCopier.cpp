@@ -109,7 +109,7 @@ std::string PartCopier::copy(const std::string& sourcePart, RelationshipBridge& 
         if (!copyXmlPart(sourcePart, destinationPart, contentType, referencedFrom))
             return copies_[sourcePart] = std::string();
     } else {
-        session_.destination.setBytes(destinationPart, session_.source.sharedBytes(sourcePart), contentType);
+        session_.destination.copyPart(destinationPart, session_.source, sourcePart, contentType, session_.partsStayInFiles);
         if (session_.source.hasRelationships(sourcePart))
             RelationshipBridge(session_, sourcePart, destinationPart).mapAll();
     }

@@ -87,6 +87,30 @@ std::shared_ptr<const std::string> Package::sharedBytes(const std::string& partN
     return impl_->sharedRawBytes(part);
 }
 
+void Package::copyPart(const std::string& partName, const Package& source, const std::string& sourcePart,
+                       const std::string& contentType, bool leaveInFile)
+{
+    const Impl::Part& from = source.impl_->require(sourcePart);
+    auto rels = source.impl_->relationships.find(partname::key(sourcePart));
+    const bool relsChanged = rels != source.impl_->relationships.end() && rels->second.dirty;
+    std::shared_ptr<const EntryInFile> inFile;
+    if (leaveInFile && !from.changed && !relsChanged) {
+        if (from.inFile)
+            inFile = from.inFile;
+        else if (from.entry && source.impl_->sourceIdentity)
+            inFile = std::make_shared<const EntryInFile>(
+                EntryInFile{source.impl_->sourcePath, *source.impl_->sourceIdentity, *from.entry});
+    }
+    if (!inFile) {
+        setBytes(partName, source.sharedBytes(sourcePart), contentType);
+        return;
+    }
+    Impl::Part& part = impl_->addPart(partName);
+    part.inFile = std::move(inFile);
+    part.changed = false; // the same as where it lies
+    impl_->setContentType(partName, contentType);
+}
+
 pugi::xml_document& Package::addXmlPart(const std::string& partName, const std::string& contentType)
 {
     Impl::Part& part = impl_->addPart(partName);

@@ -87,6 +87,12 @@ public:
     // Adds or replaces a part with raw bytes, or with an empty XML tree to fill.
     void setBytes(const std::string& partName, std::string bytes, const std::string& contentType);
     void setBytes(const std::string& partName, std::shared_ptr<const std::string> bytes, const std::string& contentType);
+    // Adds or replaces `partName` with the content of `source`'s part `sourcePart`. With
+    // `leaveInFile`, a part that lies untouched in the file `source` was read from stays there:
+    // it is read from that file when needed (a save, typically), which fails, writing nothing,
+    // if the file changed meanwhile. Large pictures then never sit in memory.
+    void copyPart(const std::string& partName, const Package& source, const std::string& sourcePart,
+                  const std::string& contentType, bool leaveInFile);
     pugi::xml_document& addXmlPart(const std::string& partName, const std::string& contentType);
     void removePart(const std::string& partName);
 

@@ -4,6 +4,7 @@
 
 #include "Package.h"
 
+#include "FileIdentity.h"
 #include "PartNames.h"
 #include "WordError.h"
 #include "ZipArchive.h"
@@ -22,12 +23,28 @@ inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_decl
 // The tree as UTF-8 text, without added white space.
 std::string serialise(const pugi::xml_document& doc);
 
+// The whole file; throws WordError("open", path, reason) when it is missing, not a regular file,
+// larger than `maxBytes` or unreadable.
+std::string readWholeFile(const std::string& path, std::uint64_t maxBytes);
+
+// A part's data as it lies, compressed, in the file a package was read from.
+struct EntryInFile {
+    std::string path;
+    FileIdentity identity; // of the file when it was read
+    ZipEntry entry;
+
+    // The file read again, while it is still the one read before and the entry still lies where
+    // it did. Throws WordError("open", path, reason) otherwise.
+    std::unique_ptr<ZipReader> reopen() const;
+};
+
 struct Package::Impl {
     struct Part {
         std::string name;
         std::optional<ZipEntry> entry; // where it lies in the source archive
         mutable std::shared_ptr<const std::string> bytes; // shared with copies in other packages
         mutable std::unique_ptr<pugi::xml_document> tree;
+        std::shared_ptr<const EntryInFile> inFile; // instead of `entry`: left in another package's file
         bool changed = false; // written from bytes or tree instead of copied from the source
         mutable bool inflatedCounted = false; // its inflated size is in inflatedTotal
     };
@@ -40,6 +57,8 @@ struct Package::Impl {
     std::string displayName;
     std::shared_ptr<const std::string> source;
     std::unique_ptr<ZipReader> zip;
+    std::string sourcePath;                    // the file `source` was read from, if any
+    std::optional<FileIdentity> sourceIdentity; // that file's identity while it was read
     OpenLimits limits;
     mutable std::uint64_t inflatedTotal = 0; // bytes inflated from the source so far
     std::unordered_map<std::string, Part> parts; // by part-name key
@@ -73,9 +92,9 @@ struct Package::Impl {
     {
         if (part.bytes)
             return *part.bytes;
-        if (!part.entry)
+        if (!part.entry && !part.inFile)
             return {};
-        std::string data = inflate(*part.entry, part.inflatedCounted);
+        std::string data = part.entry ? inflate(*part.entry, part.inflatedCounted) : inflateInFile(*part.inFile);
         part.inflatedCounted = true;
         if (keepsInflated(part.name))
             part.bytes = std::make_shared<const std::string>(data);
@@ -102,6 +121,11 @@ struct Package::Impl {
         return data;
     }
 
+    std::string inflateInFile(const EntryInFile& in) const
+    {
+        return in.reopen()->read(in.entry, limits.maxPartInflatedBytes, limits.maxCompressionRatio);
+    }
+
     // The XML that the engine reads stays inflated once read; media stay compressed in the
     // source and are inflated again when somebody asks for them.
     static bool keepsInflated(const std::string& partName)
@@ -118,6 +142,8 @@ struct Package::Impl {
             if (!text && part.entry) {
                 text = std::make_shared<const std::string>(inflate(*part.entry, part.inflatedCounted));
                 part.inflatedCounted = true;
+            } else if (!text && part.inFile) {
+                text = std::make_shared<const std::string>(inflateInFile(*part.inFile));
             }
             auto doc = std::make_unique<pugi::xml_document>();
             const pugi::xml_parse_result parsed =
@@ -182,6 +208,7 @@ struct Package::Impl {
         Part& part = it->second;
         part.name = partName;
         part.entry.reset();
+        part.inFile.reset();
         part.bytes.reset();
         part.tree.reset();
         part.changed = true;

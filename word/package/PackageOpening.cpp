@@ -42,6 +42,8 @@ void checkDeclaredSize(const ZipEntry& entry, const OpenLimits& limits, const st
                             + " bytes); the package may be a decompression bomb");
 }
 
+} // namespace
+
 std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
 {
     struct stat st;
@@ -66,7 +68,21 @@ std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
     return bytes;
 }
 
-} // namespace
+std::unique_ptr<ZipReader> EntryInFile::reopen() const
+{
+    const std::string changed = "the document changed or went away while it was being inserted, and its part "
+        + entry.name + " was still to be copied from it; nothing was written";
+    const std::optional<FileIdentity> now = FileIdentity::of(path);
+    if (!now || !(*now == identity))
+        throw WordError("open", path, changed);
+    auto reader = std::make_unique<ZipReader>(
+        std::make_shared<const std::string>(readWholeFile(path, static_cast<std::uint64_t>(identity.size))), path);
+    const auto& entries = reader->entries();
+    if (entry.index >= entries.size() || entries[entry.index].name != entry.name || entries[entry.index].crc != entry.crc
+        || entries[entry.index].compressedSize != entry.compressedSize || entries[entry.index].method != entry.method)
+        throw WordError("open", path, changed);
+    return reader;
+}
 
 void Package::Impl::findMainPart()
 {
@@ -119,7 +135,14 @@ void Package::Impl::checkMainPart()
 
 std::unique_ptr<Package> Package::openFile(const std::string& path, const OpenLimits& limits)
 {
-    return openBytes(readWholeFile(path, limits.maxTotalInflatedBytes), path, limits);
+    const std::optional<FileIdentity> before = FileIdentity::of(path);
+    std::unique_ptr<Package> package = openBytes(readWholeFile(path, limits.maxTotalInflatedBytes), path, limits);
+    // Parts may be left in the file (copyPart) only when it stayed the same while it was read.
+    if (before && FileIdentity::of(path) == before) {
+        package->impl_->sourcePath = path;
+        package->impl_->sourceIdentity = before;
+    }
+    return package;
 }
 
 std::unique_ptr<Package> Package::openBytes(std::string bytes, const std::string& displayName, const OpenLimits& limits)

@@ -16,6 +16,27 @@ struct ChunkWriter : pugi::xml_writer {
     void write(const void* data, size_t size) override { put(static_cast<const char*>(data), size); }
 };
 
+// The files that parts left elsewhere are copied from, read again one at a time: the parts of
+// one document follow each other.
+class FilesReadAgain {
+public:
+    const ZipReader& reader(const EntryInFile& in)
+    {
+        if (!reader_ || path_ != in.path || !(identity_ == in.identity)) {
+            reader_.reset();
+            reader_ = in.reopen();
+            path_ = in.path;
+            identity_ = in.identity;
+        }
+        return *reader_;
+    }
+
+private:
+    std::string path_;
+    FileIdentity identity_;
+    std::unique_ptr<ZipReader> reader_;
+};
+
 } // namespace
 
 std::string Package::saveBytes(const SaveOptions& options) const
@@ -34,7 +55,9 @@ void Package::saveFile(const std::string& path, const SaveOptions& options) cons
     try {
         writeFileAtomically(path, [&](ByteOutput& out) { writeArchive(options, out); }, options.write, options.durability);
     } catch (const WordError& e) {
-        if (e.item() == path)
+        // A document that parts were to be copied from and can no longer be read is its fault,
+        // and named as such; anything else is the save's.
+        if (e.item() == path || e.operation() == "open")
             throw;
         throw WordError("save", path, e.reason());
     }
@@ -43,6 +66,7 @@ void Package::saveFile(const std::string& path, const SaveOptions& options) cons
 void Package::writeArchive(const SaveOptions& options, ByteOutput& out) const
 {
     ZipWriter writer(out);
+    FilesReadAgain elsewhere;
     const int level = options.compressionLevel;
     auto addTree = [&](const std::string& entryName, const pugi::xml_document& tree) {
         writer.add(entryName, [&tree](const PutFunction& put) {
@@ -72,6 +96,8 @@ void Package::writeArchive(const SaveOptions& options, ByteOutput& out) const
             addTree(entryName, *part.tree);
         else if (part.entry && !part.changed)
             writer.copyRaw(entryName, *impl_->zip, *part.entry);
+        else if (part.inFile && !part.changed)
+            writer.copyRaw(entryName, elsewhere.reader(*part.inFile), part.inFile->entry);
         else if (part.bytes)
             writer.add(entryName, *part.bytes, level);
         else if (part.tree)

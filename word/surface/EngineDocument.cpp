@@ -417,9 +417,11 @@ void EngineDocument::paste(const char* call)
         adoptsStyleSheet_ = false;
         if (!importer_)
             importer_ = std::make_unique<FragmentImporter>(*package_);
-        ImportedBody imported = importer_->importInto(
-            b.parent(), *source, kClipboardName,
-            lastReader ? FragmentImporter::SourceBody::Emptied : FragmentImporter::SourceBody::Kept);
+        FragmentImporter::Options options;
+        options.emptySource = lastReader;
+        // A paste-once clipboard serves a batch that saves the result once, at the end.
+        options.partsStayInFiles = clipboard_.pastesOnce();
+        ImportedBody imported = importer_->importInto(b.parent(), *source, kClipboardName, options);
         warnings_ = imported.warnings;
         start_ = paste::splice(b, start_, imported.body(), imported.sectionProperties(), appending_, pointSection_);
     } else {

@@ -8,27 +8,14 @@
 // replaced, touched or rewritten by somebody, and the document is read from disk as usual.
 
 #include "import/FragmentImporter.h"
+#include "package/FileIdentity.h"
 #include "package/Package.h"
 
-#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace word {
-
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-
-    // The identity of the file at `path` now, following a symbolic link; empty when it is missing.
-    static std::optional<FileIdentity> of(const std::string& path);
-    bool operator==(const FileIdentity& other) const;
-};
 
 class SavedDocumentShelf {
 public:

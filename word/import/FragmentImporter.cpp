@@ -79,6 +79,7 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
     ImportedBody result;
     ImportSession session(source, sourceName, destination_, *state_->index, result.warnings, sourceMain, state_->destinationMain);
     session.partsStayInFiles = options.partsStayInFiles;
+    session.emptySource = options.emptySource;
     PartCopier parts(session);
     StyleImporter styles(session, state_->styles);
     NumberingImporter numbering(session, state_->numbering);

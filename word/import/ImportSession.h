@@ -43,6 +43,8 @@ struct ImportSession {
     std::string destinationMain;
     // Parts copied unchanged are left in the source's file (Package::copyPart).
     bool partsStayInFiles = false;
+    // Nobody holds the source after the import: what is copied from it may be removed from it.
+    bool emptySource = false;
 
     PartCopier* parts = nullptr;
     StyleImporter* styles = nullptr;

@@ -119,6 +119,7 @@ std::string NumberingImporter::map(const std::string& sourceNumId)
     copy.attribute(wName("numId").c_str()).set_value(id.c_str());
     copy.child(wName("abstractNumId").c_str()).attribute(wName("val").c_str()).set_value(abstractId.c_str());
     remapContent(session_, copy, *sourceNames_, *bridge_);
+    releaseSource(source->second);
     return id;
 }
 
@@ -143,7 +144,16 @@ std::string NumberingImporter::mapAbstract(const std::string& sourceAbstractId)
         value = signature.append_attribute(wName("val").c_str());
     value.set_value(session_.index.freshListSignature().c_str());
     remapContent(session_, copy, *sourceNames_, *bridge_);
+    releaseSource(source);
     return id;
+}
+
+// Each definition is copied once (the maps above remember the copy), so a source that nobody
+// holds any more can give up the node at once: a long list part is then never held twice.
+void NumberingImporter::releaseSource(pugi::xml_node node)
+{
+    if (session_.emptySource)
+        node.parent().remove_child(node);
 }
 
 std::string NumberingImporter::mapPictureBullet(const std::string& sourceId)

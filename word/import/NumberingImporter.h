@@ -38,6 +38,7 @@ public:
 
 private:
     std::string mapAbstract(const std::string& sourceAbstractId);
+    void releaseSource(pugi::xml_node node);
     void loadCatalog();
     pugi::xml_node destinationRoot();
     std::string wName(const char* local) const { return sourceNames_->qualify(ns::W, local); }

@@ -360,6 +360,7 @@ TEST_P(CopySnapshot, OpenedDocumentChangedAfterTheCopy)
     EXPECT_EQ(pastedText(), before);
     EXPECT_EQ(textOfClipboardBytes(), before);
     EXPECT_TRUE(*clipboard.content()->fragmentPackage == wordtest::readFile(fixture("alpha.docx")));
+    EXPECT_EQ(clipboard.content()->plainText, "Alpha heading\nAlpha first bold paragraph.\nAlpha last paragraph.\n");
     word->Quit();
 }
 

@@ -4,15 +4,16 @@
 
 namespace word {
 
-void Clipboard::setPackage(std::shared_ptr<const Package> package, std::string plainText)
+void Clipboard::setPackage(std::shared_ptr<const Package> package, PlainTextOf plainText)
 {
-    setContent(ClipboardContent{fragmentBytes(*package), std::move(plainText)});
+    setContent(ClipboardContent{fragmentBytes(*package), plainText(*package)});
 }
 
 void InMemoryClipboard::setContent(ClipboardContent content)
 {
     content_ = std::move(content);
     package_.reset();
+    plainText_ = nullptr;
 }
 
 std::optional<ClipboardContent> InMemoryClipboard::content() const
@@ -21,10 +22,11 @@ std::optional<ClipboardContent> InMemoryClipboard::content() const
     return content_;
 }
 
-void InMemoryClipboard::setPackage(std::shared_ptr<const Package> package, std::string plainText)
+void InMemoryClipboard::setPackage(std::shared_ptr<const Package> package, PlainTextOf plainText)
 {
-    content_ = ClipboardContent{nullptr, std::move(plainText)};
+    content_ = ClipboardContent{nullptr, {}};
     package_ = std::move(package);
+    plainText_ = std::move(plainText);
 }
 
 void InMemoryClipboard::releasePackage(const Package& package)
@@ -39,15 +41,23 @@ std::shared_ptr<const Package> InMemoryClipboard::takePackage()
 {
     std::shared_ptr<const Package> taken = std::move(package_);
     package_.reset();
-    if (taken)
+    if (taken) {
         content_.reset();
+        plainText_ = nullptr;
+    }
     return taken;
 }
 
 void InMemoryClipboard::makeBytes() const
 {
-    if (package_ && content_ && !content_->fragmentPackage)
+    if (!package_ || !content_)
+        return;
+    if (!content_->fragmentPackage)
         content_->fragmentPackage = fragmentBytes(*package_);
+    if (plainText_) {
+        content_->plainText = plainText_(*package_);
+        plainText_ = nullptr;
+    }
 }
 
 std::shared_ptr<const std::string> fragmentBytes(const Package& package)

@@ -68,6 +68,11 @@ void buildTextBlocks(pugi::xml_node body, const std::string& text)
         flush();
 }
 
+pugi::xml_node bodyOf(const Package& package)
+{
+    return package.readXml(package.mainDocumentPart()).document_element().child("w:body");
+}
+
 } // namespace
 
 class EngineDocument::RangeImpl : public Range {
@@ -136,7 +141,7 @@ void EngineDocument::recordSave()
 
 pugi::xml_node EngineDocument::body() const
 {
-    return package_->readXml(package_->mainDocumentPart()).document_element().child("w:body");
+    return bodyOf(*package_);
 }
 
 void EngineDocument::beforeChange()
@@ -215,7 +220,7 @@ void EngineDocument::copyToClipboard()
 {
     requireOpen("Range.Copy");
     if (clipboard_.keepsPackages()) {
-        clipboard_.setPackage(package_, toPlainText(text()));
+        clipboard_.setPackage(package_, [](const Package& package) { return toPlainText(text::bodyText(bodyOf(package))); });
         onClipboard_ = true;
     } else {
         clipboard_.setContent(ClipboardContent{fragmentBytes(*package_), toPlainText(text())});

@@ -80,6 +80,11 @@ def main():
     per_doc = {}
     work = Path(tempfile.mkdtemp(prefix="tessolvane-bench-"))
     try:
+        # The constant part of the memory goal: the program's peak when it inserts one document
+        # (code, libraries, buffers).
+        one_doc = [str(args.inputs / "doc0001.docx")]
+        peak_one = best(repeat, lambda: run_measured(
+            [cli, "--page-breaks", "-o", work / "cli-1.docx", master, MARKER, *one_doc], work))[2]
         for n in args.counts:
             docs = [str(args.inputs / f"doc{i:04d}.docx") for i in range(1, n + 1)]
             times = repeat if n < 1000 else 1
@@ -122,7 +127,9 @@ def main():
             summary.append(
                 f"- {n} documents ({input_bytes / mb:.1f} MB of input, output {output_inflated / mb:.1f} MB inflated): "
                 f"docxcompose / CLI = {compose_run[1] / cpu_cli:.1f}, CLI / floor = {cpu_cli / floor_run[1]:.2f}, "
-                f"CLI peak memory = {peak_cli / mb:.0f} MB = {peak_cli / output_inflated:.2f} x output inflated"
+                f"CLI peak memory = {peak_cli / mb:.0f} MB = {peak_cli / output_inflated:.2f} x output inflated, "
+                f"(peak - peak for one document {peak_one / mb:.0f} MB) / output inflated = "
+                f"{(peak_cli - peak_one) / output_inflated:.2f}"
                 + (f", step-by-step / CLI = {stepwise_run[1] / cpu_cli:.1f}" if stepwise_run else ""))
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -111,6 +111,8 @@ occurrence of the text MARKER, and saves MASTER in place. A folder stands for ev
 file with the chosen extension in it and in its subfolders: the folder's own files
 first, then its subfolders level by level, files sorted by name in each folder; names
 beginning with "~" or "." are left out. MASTER is left unchanged when anything fails.
+Pictures are copied from the documents' files when the result is written, so leave the
+documents as they are until the run ends.
 
 Options:
   -e, --extension EXT   extension of the files taken from folders, without the dot
@@ -130,7 +132,8 @@ Exit status:
   1  unexpected failure
   2  usage error, or no documents to insert
   3  the marker is empty or does not occur in MASTER
-  4  MASTER or a document is missing, unreadable or not a document
+  4  MASTER or a document is missing, unreadable or not a document, or a document
+     changed during the run
   5  the result could not be written
 
 Examples:

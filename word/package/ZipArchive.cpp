@@ -97,65 +97,55 @@ std::string ZipReader::read(const ZipEntry& entry, std::uint64_t maxBytes, std::
     if (entry.declaredSize > limit)
         throw tooLarge();
 
-    zip_file_t* file = zip_fopen_index(archive_, entry.index, 0);
+    std::string data;
+    data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(entry.declaredSize, limit)));
+    readChunks(entry, 0, [&](const char* chunk, std::size_t size) {
+        if (data.size() + size > limit)
+            throw tooLarge();
+        data.append(chunk, size);
+    });
+    return data;
+}
+
+void ZipReader::readCompressed(const ZipEntry& entry, const PutFunction& put) const
+{
+    std::uint64_t total = 0;
+    readChunks(entry, ZIP_FL_COMPRESSED, [&](const char* chunk, std::size_t size) {
+        total += size;
+        put(chunk, size);
+    });
+    if (total != entry.compressedSize)
+        throw WordError("open", displayName_, "the package is damaged (" + entry.name + " is shorter than its directory says)");
+}
+
+void ZipReader::readChunks(const ZipEntry& entry, unsigned flags, const PutFunction& put) const
+{
+    zip_file_t* file = zip_fopen_index(archive_, entry.index, flags);
     if (!file) {
         const int code = zip_error_code_zip(zip_get_error(archive_));
         if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
             throw WordError("open", displayName_, "the part " + entry.name + " uses an unsupported compression or encryption");
         throw WordError("open", displayName_, "the package is damaged (" + zipErrorText(code) + " in " + entry.name + ")");
     }
-    std::string data;
-    data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(entry.declaredSize, limit)));
     char chunk[1 << 16];
-    for (;;) {
-        const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
-        if (got < 0) {
-            const int code = zip_error_code_zip(zip_file_get_error(file));
-            zip_fclose(file);
-            throw WordError("open", displayName_, "the package is damaged (" + zipErrorText(code) + " in " + entry.name + ")");
+    try {
+        for (;;) {
+            const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
+            if (got < 0)
+                throw WordError("open", displayName_, "the package is damaged ("
+                                                          + zipErrorText(zip_error_code_zip(zip_file_get_error(file)))
+                                                          + " in " + entry.name + ")");
+            if (got == 0)
+                break;
+            put(chunk, static_cast<std::size_t>(got));
         }
-        if (got == 0)
-            break;
-        if (data.size() + static_cast<std::uint64_t>(got) > limit) {
-            zip_fclose(file);
-            throw tooLarge();
-        }
-        data.append(chunk, static_cast<std::size_t>(got));
+    } catch (...) {
+        zip_fclose(file);
+        throw;
     }
     const int closed = zip_fclose(file);
     if (closed != 0)
         throw WordError("open", displayName_, "the package is damaged (" + zipErrorText(closed) + " in " + entry.name + ")");
-    return data;
-}
-
-void ZipReader::readCompressed(const ZipEntry& entry, const PutFunction& put) const
-{
-    zip_file_t* file = zip_fopen_index(archive_, entry.index, ZIP_FL_COMPRESSED);
-    if (!file)
-        throw WordError("open", displayName_, "the package is damaged (" + zipErrorText(zip_error_code_zip(zip_get_error(archive_)))
-                                                  + " in " + entry.name + ")");
-    char chunk[1 << 16];
-    std::uint64_t total = 0;
-    for (;;) {
-        const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
-        if (got < 0) {
-            const int code = zip_error_code_zip(zip_file_get_error(file));
-            zip_fclose(file);
-            throw WordError("open", displayName_, "the package is damaged (" + zipErrorText(code) + " in " + entry.name + ")");
-        }
-        if (got == 0)
-            break;
-        total += static_cast<std::uint64_t>(got);
-        try {
-            put(chunk, static_cast<std::size_t>(got));
-        } catch (...) {
-            zip_fclose(file);
-            throw;
-        }
-    }
-    zip_fclose(file);
-    if (total != entry.compressedSize)
-        throw WordError("open", displayName_, "the package is damaged (" + entry.name + " is shorter than its directory says)");
 }
 
 namespace {

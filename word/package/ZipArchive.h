@@ -46,6 +46,9 @@ public:
     void readCompressed(const ZipEntry& entry, const PutFunction& put) const;
 
 private:
+    // Hands the entry's data to `put` in pieces, inflated or (ZIP_FL_COMPRESSED) as stored.
+    void readChunks(const ZipEntry& entry, unsigned flags, const PutFunction& put) const;
+
     std::shared_ptr<const std::string> bytes_;
     std::string displayName_;
     zip* archive_ = nullptr;

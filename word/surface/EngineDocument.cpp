@@ -122,7 +122,7 @@ EngineDocument::~EngineDocument() = default;
 
 std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> EngineDocument::releaseToShelf()
 {
-    if (!scratch_ || !saved_ || changedSinceSave_ || onClipboard_ || package_.use_count() != 1)
+    if (!saved_ || onClipboard_ || package_.use_count() != 1)
         return std::nullopt;
     closed_ = true;
     SavedDocumentShelf::Document document;
@@ -135,7 +135,6 @@ std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> EngineDocum
 
 void EngineDocument::recordSave()
 {
-    changedSinceSave_ = false;
     saved_ = scratch_ ? FileIdentity::of(path_) : std::nullopt;
 }
 
@@ -146,7 +145,6 @@ pugi::xml_node EngineDocument::body() const
 
 void EngineDocument::beforeChange()
 {
-    changedSinceSave_ = true;
     saved_.reset();
     if (!onClipboard_)
         return;

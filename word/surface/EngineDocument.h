@@ -101,8 +101,8 @@ private:
 
     bool onClipboard_ = false; // package_ was put on the clipboard as it is
     bool scratch_ = false;
-    bool changedSinceSave_ = true;
-    std::optional<FileIdentity> saved_; // of the file written by the last save, while unchanged
+    // A scratch document's file as its last save wrote it; reset by any change after the save.
+    std::optional<FileIdentity> saved_;
     bool closed_ = false;
     bool adoptsStyleSheet_ = false;
     bool appending_ = false; // the point was moved to the end by EndKey and stayed there

@@ -1,19 +1,48 @@
 #include "Clipboard.h"
 
+#include "model/TextModel.h"
 #include "package/Package.h"
 
 namespace word {
 
-void Clipboard::setPackage(std::shared_ptr<const Package> package, PlainTextOf plainText)
+namespace {
+
+// Plain text for other programs: line ends instead of paragraph marks, tabs between cells.
+std::string toPlainText(const std::string& text)
 {
-    setContent(ClipboardContent{fragmentBytes(*package), plainText(*package)});
+    std::string out;
+    out.reserve(text.size());
+    bool afterCell = false; // a cell end followed by another end marks the row's end
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\a') {
+            ++i;
+            if (afterCell) {
+                out.back() = '\n';
+                afterCell = false;
+            } else {
+                out += '\t';
+                afterCell = true;
+            }
+            continue;
+        }
+        afterCell = false;
+        out += (c == '\r' || c == '\v' || c == '\f') ? '\n' : c;
+    }
+    return out;
+}
+
+} // namespace
+
+void Clipboard::setPackage(std::shared_ptr<const Package> package)
+{
+    setContent(ClipboardContent{fragmentBytes(*package), plainTextOf(*package)});
 }
 
 void InMemoryClipboard::setContent(ClipboardContent content)
 {
     content_ = std::move(content);
     package_.reset();
-    plainText_ = nullptr;
 }
 
 std::optional<ClipboardContent> InMemoryClipboard::content() const
@@ -22,11 +51,10 @@ std::optional<ClipboardContent> InMemoryClipboard::content() const
     return content_;
 }
 
-void InMemoryClipboard::setPackage(std::shared_ptr<const Package> package, PlainTextOf plainText)
+void InMemoryClipboard::setPackage(std::shared_ptr<const Package> package)
 {
-    content_ = ClipboardContent{nullptr, {}};
+    content_ = ClipboardContent{};
     package_ = std::move(package);
-    plainText_ = std::move(plainText);
 }
 
 void InMemoryClipboard::releasePackage(const Package& package)
@@ -39,25 +67,25 @@ void InMemoryClipboard::releasePackage(const Package& package)
 
 std::shared_ptr<const Package> InMemoryClipboard::takePackage()
 {
-    std::shared_ptr<const Package> taken = std::move(package_);
-    package_.reset();
-    if (taken) {
+    std::shared_ptr<const Package> taken = std::move(package_); // leaves package_ empty
+    if (taken)
         content_.reset();
-        plainText_ = nullptr;
-    }
     return taken;
 }
 
+// Bytes and plain text are made together, when first asked for: a batch that only pastes
+// never needs either.
 void InMemoryClipboard::makeBytes() const
 {
-    if (!package_ || !content_)
+    if (!package_ || !content_ || content_->fragmentPackage)
         return;
-    if (!content_->fragmentPackage)
-        content_->fragmentPackage = fragmentBytes(*package_);
-    if (plainText_) {
-        content_->plainText = plainText_(*package_);
-        plainText_ = nullptr;
-    }
+    content_->fragmentPackage = fragmentBytes(*package_);
+    content_->plainText = plainTextOf(*package_);
+}
+
+std::string plainTextOf(const Package& package)
+{
+    return toPlainText(text::bodyText(package.readXml(package.mainDocumentPart()).document_element().child("w:body")));
 }
 
 std::shared_ptr<const std::string> fragmentBytes(const Package& package)

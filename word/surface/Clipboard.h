@@ -9,7 +9,6 @@
 // package's owner hands it over for good (releasePackage) before changing it, so what was
 // copied never changes.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,11 +31,9 @@ public:
 
     // Whether setPackage() keeps the package (else copies must put bytes on the clipboard).
     virtual bool keepsPackages() const { return false; }
-    // How the plain text of a package on the clipboard is made, when somebody asks for it.
-    using PlainTextOf = std::function<std::string(const Package&)>;
-    // Puts `package` on the clipboard as it is now; its owner calls releasePackage() before
-    // changing it.
-    virtual void setPackage(std::shared_ptr<const Package> package, PlainTextOf plainText);
+    // Puts `package` on the clipboard as it is now, with its plain text; its owner calls
+    // releasePackage() before changing it.
+    virtual void setPackage(std::shared_ptr<const Package> package);
     // The package put on the clipboard by setPackage(), while it is still there; else null.
     virtual std::shared_ptr<const Package> package() const { return nullptr; }
     // `package` is about to change: when it is on the clipboard, keep its bytes instead.
@@ -60,7 +57,7 @@ public:
     std::optional<ClipboardContent> content() const override;
 
     bool keepsPackages() const override { return true; }
-    void setPackage(std::shared_ptr<const Package> package, PlainTextOf plainText) override;
+    void setPackage(std::shared_ptr<const Package> package) override;
     std::shared_ptr<const Package> package() const override { return package_; }
     void releasePackage(const Package& package) override;
     bool pastesOnce() const override { return pasting_ == Pasting::Once; }
@@ -73,8 +70,11 @@ private:
 
     mutable std::optional<ClipboardContent> content_;
     std::shared_ptr<const Package> package_;
-    mutable PlainTextOf plainText_; // made when first asked for: a batch that only pastes never needs it
 };
+
+// The main text of a package as other programs read it from the clipboard: line ends instead of
+// paragraph marks, tabs between cells.
+std::string plainTextOf(const Package& package);
 
 // The bytes of a package as a copy puts them on the clipboard: its source while unchanged, else
 // the package written quickly.

@@ -18,31 +18,6 @@ constexpr const char* kClipboardName = "clipboard content";
 
 constexpr const char* kPageBreakRun = R"(<w:r><w:br w:type="page"/></w:r>)";
 
-// Plain text for other programs: line ends instead of paragraph marks, tabs between cells.
-std::string toPlainText(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    bool afterCell = false; // a cell end followed by another end marks the row's end
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\a') {
-            ++i;
-            if (afterCell) {
-                out.back() = '\n';
-                afterCell = false;
-            } else {
-                out += '\t';
-                afterCell = true;
-            }
-            continue;
-        }
-        afterCell = false;
-        out += (c == '\r' || c == '\v' || c == '\f') ? '\n' : c;
-    }
-    return out;
-}
-
 // A body of plain paragraphs for text pasted from elsewhere.
 void buildTextBlocks(pugi::xml_node body, const std::string& text)
 {
@@ -66,11 +41,6 @@ void buildTextBlocks(pugi::xml_node body, const std::string& text)
     }
     if (!line.empty())
         flush();
-}
-
-pugi::xml_node bodyOf(const Package& package)
-{
-    return package.readXml(package.mainDocumentPart()).document_element().child("w:body");
 }
 
 } // namespace
@@ -140,7 +110,7 @@ void EngineDocument::recordSave()
 
 pugi::xml_node EngineDocument::body() const
 {
-    return bodyOf(*package_);
+    return package_->readXml(package_->mainDocumentPart()).document_element().child("w:body");
 }
 
 void EngineDocument::beforeChange()
@@ -218,10 +188,10 @@ void EngineDocument::copyToClipboard()
 {
     requireOpen("Range.Copy");
     if (clipboard_.keepsPackages()) {
-        clipboard_.setPackage(package_, [](const Package& package) { return toPlainText(text::bodyText(bodyOf(package))); });
+        clipboard_.setPackage(package_);
         onClipboard_ = true;
     } else {
-        clipboard_.setContent(ClipboardContent{fragmentBytes(*package_), toPlainText(text())});
+        clipboard_.setContent(ClipboardContent{fragmentBytes(*package_), plainTextOf(*package_)});
     }
 }
 

@@ -175,20 +175,6 @@ private:
 
 } // namespace
 
-void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write,
-                         Durability durability)
-{
-    writeFileAtomically(path, [&bytes](const PutFunction& put) { put(bytes.data(), bytes.size()); }, write, durability);
-}
-
-void writeFileAtomically(const std::string& path, const std::function<void(const PutFunction& put)>& produce,
-                         const WriteFunction& write, Durability durability)
-{
-    writeFileAtomically(
-        path, [&produce](ByteOutput& out) { produce([&out](const char* data, std::size_t size) { out.append(data, size); }); },
-        write, durability);
-}
-
 void writeFileAtomically(const std::string& path, const std::function<void(ByteOutput& out)>& produce,
                          const WriteFunction& write, Durability durability)
 {

@@ -21,17 +21,10 @@ using WriteFunction = std::function<ssize_t(int fd, const char* data, std::size_
 // to the system (for scratch files: the replacement is still atomic, only a power cut may lose it).
 enum class Durability { Synced, Unsynced };
 
-// Throws WordError("save", path, reason). A symbolic link is followed, so the file it names
-// is replaced and the link stays. A read-only existing file is refused.
-void writeFileAtomically(const std::string& path, const std::string& bytes, const WriteFunction& write = {},
-                         Durability durability = Durability::Synced);
-
-// The same for content made while it is written: `produce` hands it to `put` piece by piece.
-// An exception from `produce` leaves the target unchanged and passes on.
-void writeFileAtomically(const std::string& path, const std::function<void(const PutFunction& put)>& produce,
-                         const WriteFunction& write = {}, Durability durability = Durability::Synced);
-
-// The same for content that also goes back to overwrite bytes it wrote before.
+// Writes what `produce` hands to `out` (which may go back to overwrite bytes it wrote before).
+// Throws WordError("save", path, reason). A symbolic link is followed, so the file it names is
+// replaced and the link stays. A read-only existing file is refused. An exception from `produce`
+// leaves the target unchanged and passes on.
 void writeFileAtomically(const std::string& path, const std::function<void(ByteOutput& out)>& produce,
                          const WriteFunction& write = {}, Durability durability = Durability::Synced);
 

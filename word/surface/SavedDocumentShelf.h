@@ -30,7 +30,6 @@ public:
     // The document kept for `path`, taken off the shelf, while the file is unchanged since it was
     // written. A kept document whose file changed is let go.
     std::optional<Document> take(const std::string& path);
-    bool empty() const { return !kept_; }
 
 private:
     struct Kept {

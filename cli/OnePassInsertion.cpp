@@ -1,6 +1,7 @@
 #include "OnePassInsertion.h"
 
 #include "RunError.h"
+#include "package/AtomicFile.h"
 #include "package/WordError.h"
 
 #include <unistd.h>
@@ -145,7 +146,7 @@ void checkWritable(const std::string& path)
         throw RunError(ExitNotWritable, "cannot write " + path + ": the folder " + folder.string() + " does not exist");
     if (::access(folder.c_str(), W_OK) != 0)
         throw RunError(ExitNotWritable, "cannot write " + path + ": the folder " + folder.string() + " is not writable");
-    if (fs::exists(path, error) && ::access(path.c_str(), W_OK) != 0)
+    if (word::isReadOnlyFile(path))
         throw RunError(ExitNotWritable, "cannot write " + path + ": the file is read-only");
 }
 

@@ -1,6 +1,9 @@
 #include "RunChecks.h"
 
+#include "package/AtomicFile.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace tessolvane::engine {
@@ -45,7 +48,8 @@ QString masterProblem(const QString& masterPath, const QStringList& documents)
                               "saved in place and a temporary file is made beside it. Select a master file in a folder "
                               "you can write to and start again. Nothing was changed.")
             .arg(shown(folder.absoluteFilePath()));
-    if (!master.isWritable())
+    // The engine's own rule, which holds for a privileged user too.
+    if (word::isReadOnlyFile(QFile::encodeName(master.absoluteFilePath()).toStdString()))
         return QStringLiteral("The master file is read-only:\r\n%1\r\n\r\nMake it writable, or select another master "
                               "file, and start again. Nothing was changed.")
             .arg(shown(masterPath));

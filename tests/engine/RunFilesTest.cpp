@@ -138,20 +138,25 @@ TEST(MasterProblemTest, NamesTheReasonTheMasterCannotBeWritten)
     EXPECT_FALSE(masterProblem(master, {link}).isEmpty()) << "a link to the master is the master";
 }
 
-TEST(MasterProblemTest, ReadOnlyFolderOrFileStopsTheRun)
+// Refused before anything is read, for the superuser too: the save would refuse it.
+TEST(MasterProblemTest, ReadOnlyFileStopsTheRun)
+{
+    QTemporaryDir dir;
+    const QString master = QDir(dir.path()).filePath(QStringLiteral("master.docx"));
+    touch(master);
+    QFile::setPermissions(master, QFile::ReadOwner);
+    EXPECT_TRUE(masterProblem(master, {}).startsWith(QStringLiteral("The master file is read-only")));
+}
+
+TEST(MasterProblemTest, ReadOnlyFolderStopsTheRun)
 {
     if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser can write to read-only folders and files";
+        GTEST_SKIP() << "the superuser can write to read-only folders";
     QTemporaryDir dir;
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString master = QDir(folder).filePath(QStringLiteral("master.docx"));
     touch(master);
-
-    QFile::setPermissions(master, QFile::ReadOwner);
-    EXPECT_TRUE(masterProblem(master, {}).startsWith(QStringLiteral("The master file is read-only")));
-
-    QFile::setPermissions(master, QFile::ReadOwner | QFile::WriteOwner);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_TRUE(masterProblem(master, {}).startsWith(QStringLiteral("The folder of the master file cannot be written to")));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

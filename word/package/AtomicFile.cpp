@@ -175,6 +175,15 @@ private:
 
 } // namespace
 
+bool isReadOnlyFile(const std::string& path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    const bool noWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return noWriteBit || ::access(path.c_str(), W_OK) != 0;
+}
+
 void writeFileAtomically(const std::string& path, const std::function<void(ByteOutput& out)>& produce,
                          const WriteFunction& write, Durability durability)
 {
@@ -183,8 +192,7 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteO
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         throw WordError("save", path, "this is a folder, not a file");
-    const bool noWriteBit = exists && (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    if (exists && (noWriteBit || ::access(target.c_str(), W_OK) != 0))
+    if (exists && isReadOnlyFile(target))
         throw WordError("save", path, "the file is read-only; it was left unchanged");
 
     TemporaryFile temporary(target, path);

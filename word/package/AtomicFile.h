@@ -21,6 +21,11 @@ using WriteFunction = std::function<ssize_t(int fd, const char* data, std::size_
 // to the system (for scratch files: the replacement is still atomic, only a power cut may lose it).
 enum class Durability { Synced, Unsynced };
 
+// True when `path` names an existing file that writeFileAtomically refuses to replace: one
+// without any write permission bit (even for a privileged user, who could write it anyway) or
+// one this process may not write. A symbolic link is followed.
+bool isReadOnlyFile(const std::string& path);
+
 // Writes what `produce` hands to `out` (which may go back to overwrite bytes it wrote before).
 // Throws WordError("save", path, reason). A symbolic link is followed, so the file it names is
 // replaced and the link stays. A read-only existing file is refused. An exception from `produce`

@@ -1,23 +1,17 @@
 #include "DocumentListHandlers.h"
 
 #include "HandlersState.h"
-#include "MessageCaption.h"
 #include "SampleFiles.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/PathHelpers.h"
-#include "shell/ProcedureGuard.h"
 
 #include <QHeaderView>
+#include <QPixmap>
 #include <QTreeWidget>
 
 namespace tessolvane::lists {
 
 namespace {
-
-ProcedureGuard guardFor(Interaction& interaction, const char* procedure)
-{
-    return ProcedureGuard(interaction, procedureLocation(QStringLiteral("Pelagrin"), QStringLiteral("Form1"),
-                                                         QString::fromLatin1(procedure)));
-}
 
 void configureListView(QTreeWidget& view)
 {
@@ -54,6 +48,9 @@ void DocumentListHandlers::install()
     controls_.listView1->viewport()->setAcceptDrops(true);
     controls_.listView2->setAcceptDrops(false);
     controls_.listView2->viewport()->setAcceptDrops(false);
+    const QPixmap dragImage(controls_.programFolder + QStringLiteral("/drag.ico"));
+    if (!dragImage.isNull())
+        state_->dragPointer = QCursor(dragImage);
     connect(controls_.listView1, &QTreeWidget::itemPressed, this, [this] { ListView1_ItemClick(); });
 }
 
@@ -82,7 +79,7 @@ void DocumentListHandlers::PushButton1_Click()
         MessageRequest message;
         message.text = QStringLiteral("You've selected too many files to add.\r\rPlease try adding via the "
                                       "\"Add All\" button.");
-        message.caption = messageCaption();
+        message.caption = applicationTitle();
         interaction.showMessage(message);
         return;
     }
@@ -187,7 +184,7 @@ void DocumentListHandlers::PushButton7_Click()
     guard.step(116, [&] {
         MessageRequest message;
         message.text = QStringLiteral("You already have one file selected. Double click to remove.");
-        message.caption = messageCaption();
+        message.caption = applicationTitle();
         interaction.showMessage(message);
     });
 }

@@ -61,8 +61,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Makes the scrambled list of sample documents and stores it as "Snapshot". Failures pass to
-// the caller (the window's start-up reports them).
-void SaveSampleList(SettingsStore& settings, const QString& programFolder, Interaction& interaction);
-
 } // namespace tessolvane::lists

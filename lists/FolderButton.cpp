@@ -2,8 +2,7 @@
 
 #include "FolderScan.h"
 #include "HandlersState.h"
-#include "MessageCaption.h"
-#include "shell/ProcedureGuard.h"
+#include "shell/ApplicationTitle.h"
 
 namespace tessolvane::lists {
 
@@ -11,15 +10,14 @@ void DocumentListHandlers::PushButton4_Click()
 {
     Interaction& interaction = *controls_.interaction;
     SettingsStore& settings = *controls_.settings;
-    ProcedureGuard guard(interaction, procedureLocation(QStringLiteral("Pelagrin"), QStringLiteral("Form1"),
-                                                        QStringLiteral("PushButton4_Click")));
+    ProcedureGuard guard = guardFor(interaction, "PushButton4_Click");
 
     QString extension;
     guard.step(100, [&] {
         extension = interaction.inputBox(
             QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all "
                            "doc files, etc.)"),
-            messageCaption(), settings.read(QStringLiteral("Extension"), QStringLiteral("doc")));
+            applicationTitle(), settings.read(QStringLiteral("Extension"), QStringLiteral("doc")));
     });
     guard.step(100, [&] {
         if (!extension.isEmpty())

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstring>
 #include <dirent.h>
-#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,16 +15,6 @@
 namespace tessolvane::lists {
 
 namespace {
-
-// The encoded form of a path; nothing when it holds a character UTF-8 cannot carry.
-std::optional<QByteArray> encodePath(const QString& path)
-{
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    QByteArray bytes = encoder.encode(path);
-    if (encoder.hasError() || bytes.contains('\0'))
-        return std::nullopt;
-    return bytes;
-}
 
 bool wildcardMatch(const QString& name, qsizetype n, const QString& pattern, qsizetype p)
 {
@@ -51,16 +40,6 @@ bool wildcardMatch(const QString& name, qsizetype n, const QString& pattern, qsi
         ++p;
     return p == pattern.size();
 }
-
-bool lessIgnoringCase(const QString& a, const QString& b)
-{
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
-}
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
 
 } // namespace
 
@@ -134,6 +113,21 @@ bool HasOddCharacters(const QString& name)
     return false;
 }
 
+std::optional<QByteArray> encodePath(const QString& path)
+{
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray bytes = encoder.encode(path);
+    if (encoder.hasError() || bytes.contains('\0'))
+        return std::nullopt;
+    return bytes;
+}
+
+bool lessIgnoringCase(const QString& a, const QString& b)
+{
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
 std::optional<QString> decodeFileName(const QByteArray& bytes)
 {
     // Most names are plain ASCII, which needs no decoder.
@@ -169,7 +163,6 @@ QStringList GetFilesInFolder(QString folder, const QString& pattern)
     std::unique_ptr<DIR, DirCloser> dir(opendir(encoded->constData()));
     if (!dir)
         return names;
-    const int dirFd = dirfd(dir.get());
     names.reserve(100);
     while (const dirent* entry = readdir(dir.get())) {
         if (entry->d_type == DT_DIR)
@@ -177,14 +170,12 @@ QStringList GetFilesInFolder(QString folder, const QString& pattern)
         const std::optional<QString> name = decodeFileName(QByteArray(entry->d_name));
         if (!name || !MatchesPattern(*name, pattern))
             continue;
-        // The same test as FileCanBeOpened(folder + name), relative to the open folder; the
-        // listing's own type answers it for everything but links and unknown types.
-        bool regular = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat info {};
-            regular = fstatat(dirFd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
-        }
-        if (regular)
+        // The listing's own type already tells a regular file (FileCanBeOpened's answer) from a
+        // folder, device, pipe or socket; only links and entries of unknown type need the test.
+        bool opens = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+            opens = FileCanBeOpened(folder + *name);
+        if (opens)
             names.append(*name);
     }
     std::sort(names.begin(), names.end(), lessIgnoringCase);

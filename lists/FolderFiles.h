@@ -1,11 +1,13 @@
 #pragma once
 // The file-level tests of the folder scan: attribute values, the openable-file test, the odd-name
-// test and the listing of one folder's files. Names and paths are the locale's encoding (UTF-8):
-// a name whose bytes are not valid UTF-8 cannot be represented and is treated as such.
+// test and the listing of one folder's files, with the encoding, name order and folder handle
+// that the scan's own listings share. Names and paths are the locale's encoding (UTF-8): a name
+// whose bytes are not valid UTF-8 cannot be represented and is treated as such.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <dirent.h>
 #include <optional>
 #include <stdexcept>
 
@@ -23,11 +25,10 @@ inline constexpr int Archive = 32;
 inline constexpr int ReparsePoint = 1024;
 } // namespace FileAttribute
 
-// A file-system call that failed; errorNumber() is the errno value.
+// A file-system call that failed, with the errno value it gave.
 class FileAccessError : public std::runtime_error {
 public:
     FileAccessError(const QString& action, const QString& path, int errorNumber);
-    int errorNumber() const { return errorNumber_; }
     // Permission denied or path not found: the cases the folder scan's skip rule clears.
     bool isDeniedOrNotFound() const;
 
@@ -48,6 +49,18 @@ bool HasOddCharacters(const QString& name);
 
 // The name decoded from the file system's bytes, or nothing when the bytes are not valid UTF-8.
 std::optional<QString> decodeFileName(const QByteArray& bytes);
+
+// The encoded form of a path, or nothing when it holds a character UTF-8 cannot carry or a NUL.
+std::optional<QByteArray> encodePath(const QString& path);
+
+// The order of the scan's listings: by name ignoring letter case; names that differ only in case
+// by their character codes.
+bool lessIgnoringCase(const QString& a, const QString& b);
+
+// Closes a folder opened with opendir, for std::unique_ptr<DIR, DirCloser>.
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
 
 // The platform's longest path, in bytes of the encoded form.
 int pathLimit();

@@ -7,7 +7,6 @@
 #include "shell/ProcedureGuard.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,15 +26,6 @@ using DirectoryId = std::pair<dev_t, ino_t>;
 constexpr int HiddenSystemFolder = FileAttribute::Hidden | FileAttribute::System | FileAttribute::Directory;
 constexpr int HiddenSystemLinkedFolder = HiddenSystemFolder | FileAttribute::ReparsePoint;
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-
-QByteArray encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 bool isRootFolder(const QString& folder)
 {
     return QDir(folder).isRoot();
@@ -52,14 +42,6 @@ bool isHiddenSystemFolder(const QString& folder)
         return false;
     const int attributes = FileAttributes(folder);
     return attributes == HiddenSystemFolder || attributes == HiddenSystemLinkedFolder;
-}
-
-bool lessIgnoringCase(const QByteArray& a, const QByteArray& b)
-{
-    const QString left = QString::fromUtf8(a);
-    const QString right = QString::fromUtf8(b);
-    const int folded = left.compare(right, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
 }
 
 class DirectoryWalk {
@@ -137,12 +119,12 @@ void DirectoryWalk::examine(const QString& folder, QStringList& found, bool& arm
 {
     // One stat answers both the folder test and the look-up of the folder: a path that cannot
     // be examined is no folder, as for IsFolder.
-    const QByteArray path = encoded(folder);
+    const std::optional<QByteArray> path = encodePath(folder);
     struct stat info {};
-    if (stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (!path || stat(path->constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return;
     line = 110;
-    if (path.size() >= pathLimit())
+    if (path->size() >= pathLimit())
         return;
     line = 112;
     seen_.insert({info.st_dev, info.st_ino});
@@ -158,13 +140,17 @@ void DirectoryWalk::examine(const QString& folder, QStringList& found, bool& arm
 
 void DirectoryWalk::gatherSubfolders(const QString& folder, QStringList& found)
 {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(encoded(folder).constData()));
+    // examine() has just found this folder through its encoded path.
+    const std::optional<QByteArray> path = encodePath(folder);
+    std::unique_ptr<DIR, DirCloser> dir(path ? opendir(path->constData()) : nullptr);
     if (!dir)
-        throw FileAccessError(QStringLiteral("Cannot list the folder"), folder, errno);
+        throw FileAccessError(QStringLiteral("Cannot list the folder"), folder, path ? errno : EILSEQ);
     const int dirFd = dirfd(dir.get());
 
     struct Subfolder {
-        QByteArray name;
+        qsizetype encodedSize;
+        // Decoded once, for the sort and the checks; nothing when the bytes are not valid UTF-8.
+        std::optional<QString> name;
         DirectoryId id;
     };
     std::vector<Subfolder> subfolders;
@@ -179,19 +165,24 @@ void DirectoryWalk::gatherSubfolders(const QString& folder, QStringList& found)
         struct stat info {};
         if (fstatat(dirFd, entry->d_name, &info, 0) != 0 || !S_ISDIR(info.st_mode))
             continue;
-        subfolders.push_back({QByteArray(entry->d_name), {info.st_dev, info.st_ino}});
+        const QByteArray name(entry->d_name);
+        subfolders.push_back({name.size(), decodeFileName(name), {info.st_dev, info.st_ino}});
         errno = 0;
     }
     if (errno != 0)
         throw FileAccessError(QStringLiteral("Cannot list the folder"), folder, errno);
-    std::sort(subfolders.begin(), subfolders.end(),
-              [](const Subfolder& a, const Subfolder& b) { return lessIgnoringCase(a.name, b.name); });
+    // Names that cannot be decoded are skipped below; they sort last.
+    std::sort(subfolders.begin(), subfolders.end(), [](const Subfolder& a, const Subfolder& b) {
+        if (!a.name || !b.name)
+            return a.name.has_value() && !b.name.has_value();
+        return lessIgnoringCase(*a.name, *b.name);
+    });
 
     for (const Subfolder& subfolder : subfolders) {
         interaction_.yield();
-        if (subfolder.name.size() >= pathLimit())
+        if (subfolder.encodedSize >= pathLimit())
             continue;
-        const std::optional<QString> name = decodeFileName(subfolder.name);
+        const std::optional<QString>& name = subfolder.name;
         if (!name || HasOddCharacters(*name) || name->contains(u'?'))
             continue;
         if (!seen_.insert(subfolder.id).second)

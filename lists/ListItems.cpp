@@ -127,13 +127,12 @@ int ListItems::positionOf(const QPersistentModelIndex& entry) const
 
 bool ListContainsText(const ListItems& list, const QString& text)
 {
-    bool found = false;
     const int count = list.count();
     for (int i = 1; i <= count; ++i) {
         if (list.text(i).compare(text, Qt::CaseSensitive) == 0)
-            found = true;
+            return true;
     }
-    return found;
+    return false;
 }
 
 } // namespace tessolvane::lists

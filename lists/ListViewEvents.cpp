@@ -3,8 +3,7 @@
 #include "FolderFiles.h"
 #include "FolderScan.h"
 #include "HandlersState.h"
-#include "MessageCaption.h"
-#include "shell/ProcedureGuard.h"
+#include "shell/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -12,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -38,7 +36,7 @@ void showFailure(Interaction& interaction, const QString& text)
 {
     MessageRequest message;
     message.text = text;
-    message.caption = messageCaption();
+    message.caption = applicationTitle();
     message.icon = MessageIcon::Exclamation;
     interaction.showMessage(message);
 }
@@ -93,7 +91,8 @@ bool DocumentListHandlers::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonRelease:
             if (onList1) {
                 state_->mouseIsDown = false;
-                controls_.listView1->viewport()->setCursor(Qt::ArrowCursor);
+                // Back to the window's pointer, whatever it is now (busy during a scan).
+                controls_.listView1->viewport()->unsetCursor();
             }
             break;
         case QEvent::MouseMove:
@@ -150,12 +149,10 @@ void DocumentListHandlers::removeSelectedEntry(ListItems& list)
 
 void DocumentListHandlers::ListView1_ItemClick()
 {
-    QWidget* viewport = controls_.listView1->viewport();
-    const QPixmap dragImage(controls_.programFolder + QStringLiteral("/drag.ico"));
-    if (dragImage.isNull())
-        QApplication::beep(); // no drag pointer to show: the list keeps its pointer
+    if (state_->dragPointer)
+        controls_.listView1->viewport()->setCursor(*state_->dragPointer);
     else
-        viewport->setCursor(QCursor(dragImage));
+        QApplication::beep(); // no drag pointer to show: the list keeps its pointer
     ListItems& list = state_->listView1;
     const int selected = list.selectedIndex();
     state_->draggedItem = selected ? list.reference(selected) : QPersistentModelIndex();

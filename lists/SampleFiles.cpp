@@ -1,9 +1,8 @@
 #include "SampleFiles.h"
 
-#include "DocumentListHandlers.h"
 #include "FolderFiles.h"
 #include "ListItems.h"
-#include "MessageCaption.h"
+#include "shell/ApplicationTitle.h"
 #include "shell/Interaction.h"
 #include "shell/PathHelpers.h"
 #include "shell/SettingsStore.h"
@@ -82,7 +81,7 @@ void LoadSampleFiles(ListItems& list, SettingsStore& settings, const QString& pr
     MessageRequest question;
     question.text = QStringLiteral("Would you like this software to open the folder where these sample files are "
                                    "stored (so that you can view them before working with them)?");
-    question.caption = messageCaption();
+    question.caption = applicationTitle();
     question.buttons = MessageButtons::YesNo;
     question.icon = MessageIcon::None;
     question.defaultAnswer = MessageAnswer::Yes;

@@ -25,6 +25,10 @@ QString UnscrambleText(const QString& text, const QString& key, Interaction& int
 // The Samples folder of a program folder.
 QString samplesFolder(const QString& programFolder);
 
+// Makes the scrambled list of sample documents and stores it as "Snapshot". Failures pass to
+// the caller (the window's start-up reports them).
+void SaveSampleList(SettingsStore& settings, const QString& programFolder, Interaction& interaction);
+
 // Appends every stored sample path that exists and is not listed yet, then asks whether to open
 // the Samples folder and opens it on Yes. Failures pass to the caller; entries already appended
 // stay.

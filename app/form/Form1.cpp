@@ -1,6 +1,5 @@
 #include "Form1.h"
 
-#include "CaptionedProgressBar.h"
 #include "PointerRule.h"
 #include "StartupValues.h"
 #include "WindowCosmetics.h"
@@ -59,18 +58,16 @@ Form1::Form1(FormServices services, QWidget* parent)
     listHandlers_ = std::make_unique<lists::DocumentListHandlers>(listControls, this);
     listHandlers_->install();
 
-    // ListView1's own mouse-move handler (with the list handlers) applies the hover rule as its
-    // first step; the list only needs to report moves without a button held.
-    controls_.listView1->setMouseTracking(true);
-    controls_.listView1->viewport()->setMouseTracking(true);
-    pointerRule_ = new PointerRule(pointer_, this);
+    // ListView1 is not watched: its own mouse-move handler (with the list handlers) applies the
+    // hover rule as its first step.
+    auto* pointerRule = new PointerRule(pointer_, this);
     for (QWidget* control : std::initializer_list<QWidget*>{this, controls_.frame1, controls_.frame2, controls_.frame3,
                                                             controls_.listView2})
-        pointerRule_->watch(control, PointerMode::Default);
+        pointerRule->watch(control, PointerMode::Default);
     for (QWidget* control : std::initializer_list<QWidget*>{
              controls_.check3, controls_.pushButton1, controls_.pushButton2, controls_.pushButton3, controls_.pushButton4,
              controls_.pushButton5, controls_.pushButton6, controls_.pushButton7, controls_.pushButton8})
-        pointerRule_->watch(control, PointerMode::Custom);
+        pointerRule->watch(control, PointerMode::Custom);
 
     connectHandlers();
 }

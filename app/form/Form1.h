@@ -11,21 +11,11 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
-
 namespace tessolvane {
 
 namespace lists {
 class DocumentListHandlers;
 }
-
-class CaptionedProgressBar;
-class PointerRule;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -60,7 +50,6 @@ public:
     // The image that Custom mode shows; none when HAND-M.CUR was not loaded.
     const std::optional<QCursor>& customPointerImage() const { return customPointerImage_; }
 
-    const FormServices& services() const { return services_; }
     Interaction& interaction() const { return *services_.interaction; }
     SettingsStore& settings() const { return *services_.settings; }
     const QString& programFolder() const { return services_.programFolder; }
@@ -88,7 +77,6 @@ private:
     MainWindowControls controls_;
     WindowPointer pointer_;
     std::optional<QCursor> customPointerImage_;
-    PointerRule* pointerRule_ = nullptr;
     std::unique_ptr<lists::DocumentListHandlers> listHandlers_;
 };
 

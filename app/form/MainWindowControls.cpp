@@ -47,11 +47,11 @@ Control* place(Control* control, const QString& name, const TwipsRect& twips)
 QTreeWidget* listView(QWidget& parent, const QString& name, const TwipsRect& twips, const QString& toolTip)
 {
     auto* list = place(new QTreeWidget(&parent), name, twips);
-    // Report view: one column (added at start-up), its header shown, no tree decoration.
+    // Report view: one column (added at start-up), its header shown; the list handlers turn off
+    // the tree decoration with the rest of the list's behaviour.
     list->setColumnCount(1);
     list->setHeaderLabels({QString()});
     list->header()->setStretchLastSection(false);
-    list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
     list->setUniformRowHeights(true);
     list->setToolTip(toolTip);

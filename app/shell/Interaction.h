@@ -41,7 +41,6 @@ struct FileDialogRequest {
 // Thrown by showOpenDialog when the chosen names do not fit the dialog's file-name buffer.
 class DialogBufferTooSmall : public std::runtime_error {
 public:
-    static constexpr int ErrorNumber = 20476;
     DialogBufferTooSmall() : std::runtime_error("The file name buffer is too small for the selection") {}
 };
 

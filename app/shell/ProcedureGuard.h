@@ -36,7 +36,6 @@ public:
     bool condition(int line, const std::function<bool()>& test);
 
     const QString& location() const { return location_; }
-    Interaction& interaction() const { return interaction_; }
 
 private:
     Interaction& interaction_;

@@ -215,13 +215,6 @@ pugi::xml_node lastParagraph(pugi::xml_node body)
     return {};
 }
 
-pugi::xml_node topBlock(pugi::xml_node node, pugi::xml_node body)
-{
-    while (node && node.parent() != body)
-        node = node.parent();
-    return node;
-}
-
 pugi::xml_node nextElement(pugi::xml_node node)
 {
     node = node.next_sibling();

@@ -40,9 +40,6 @@ pugi::xml_node nextParagraph(pugi::xml_node paragraph, pugi::xml_node body);
 // The last paragraph of `body` in reading order, or null.
 pugi::xml_node lastParagraph(pugi::xml_node body);
 
-// The child of `body` that holds `node`.
-pugi::xml_node topBlock(pugi::xml_node node, pugi::xml_node body);
-
 // Element siblings, skipping text and comment nodes.
 pugi::xml_node nextElement(pugi::xml_node node);
 pugi::xml_node previousElement(pugi::xml_node node);

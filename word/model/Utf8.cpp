@@ -27,12 +27,13 @@ std::u32string decode(std::string_view text)
             ++i;
             continue;
         }
-        if (i + static_cast<std::size_t>(extra) >= text.size()) {
-            out.push_back(0xFFFD);
-            break;
-        }
         bool valid = true;
         for (int k = 1; k <= extra; ++k) {
+            // A sequence cut off by the end of the text is as invalid as one cut off by another byte.
+            if (i + static_cast<std::size_t>(k) >= text.size()) {
+                valid = false;
+                break;
+            }
             const auto n = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
             if ((n & 0xC0) != 0x80) {
                 valid = false;

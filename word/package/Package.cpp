@@ -1,5 +1,8 @@
 #include "PackageImpl.h"
 
+#include <charconv>
+#include <climits>
+
 namespace word {
 
 namespace {
@@ -119,22 +122,6 @@ pugi::xml_document& Package::addXmlPart(const std::string& partName, const std::
     return *part.tree;
 }
 
-void Package::removePart(const std::string& partName)
-{
-    const std::string k = partname::key(partName);
-    if (!impl_->parts.erase(k))
-        return;
-    std::erase(impl_->order, k);
-    impl_->contentTypes.removeOverride(partName);
-    impl_->contentTypesDirty = true;
-    impl_->relationships.erase(k);
-    impl_->modified = true;
-    const std::string relsName = partname::relationshipsPart(partName);
-    if (impl_->find(relsName))
-        removePart(relsName);
-    impl_->relationships.erase(partname::key(relsName));
-}
-
 Relationships& Package::relationships(const std::string& sourcePartName)
 {
     Impl::LoadedRelationships& loaded = impl_->loadRelationships(sourcePartName);
@@ -211,8 +198,12 @@ std::string Package::uniquePartName(const std::string& wanted) const
     const std::string stem = wanted.substr(0, digits);
     const std::string extension = wanted.substr(dot);
     unsigned long& next = impl_->nextNameNumber[partname::key(stem + "#" + extension)];
-    if (next == 0)
-        next = digits < dot ? std::stoul(wanted.substr(digits, dot - digits)) + 1 : 1;
+    if (next == 0) {
+        // A number too large to count on (the name comes from a document) starts again at 1.
+        unsigned long number = 0;
+        const bool parsed = std::from_chars(wanted.data() + digits, wanted.data() + dot, number).ec == std::errc();
+        next = digits < dot && parsed && number < ULONG_MAX ? number + 1 : 1;
+    }
     for (;; ++next) {
         const std::string candidate = stem + std::to_string(next) + extension;
         if (!hasPart(candidate)) {

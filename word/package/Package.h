@@ -20,6 +20,10 @@ namespace word {
 
 class ByteOutput;
 
+// How parts are parsed: with the XML declaration, and keeping text that is only white space (a
+// run holding one space is a word's gap).
+inline constexpr unsigned kXmlParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
 struct OpenLimits {
     std::uint64_t maxTotalInflatedBytes = 2ull << 30;  // whole package, inflated
     std::uint64_t maxPartInflatedBytes = 1ull << 30;   // one part, inflated
@@ -94,7 +98,6 @@ public:
     void copyPart(const std::string& partName, const Package& source, const std::string& sourcePart,
                   const std::string& contentType, bool leaveInFile);
     pugi::xml_document& addXmlPart(const std::string& partName, const std::string& contentType);
-    void removePart(const std::string& partName);
 
     // The relationships of a part ("" or "/" for the package's own _rels/.rels). Created empty
     // when the part has none yet; saved when non-empty.

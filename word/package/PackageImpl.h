@@ -18,7 +18,6 @@
 namespace word {
 
 inline constexpr const char* kContentTypesEntry = "[Content_Types].xml";
-inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
 // The tree as UTF-8 text, without added white space.
 std::string serialise(const pugi::xml_document& doc);
@@ -147,7 +146,7 @@ struct Package::Impl {
             }
             auto doc = std::make_unique<pugi::xml_document>();
             const pugi::xml_parse_result parsed =
-                text ? doc->load_buffer(text->data(), text->size(), kParseOptions) : doc->load_buffer("", 0, kParseOptions);
+                text ? doc->load_buffer(text->data(), text->size(), kXmlParseOptions) : doc->load_buffer("", 0, kXmlParseOptions);
             part.bytes.reset();
             if (!parsed) {
                 part.bytes = std::move(text);

@@ -45,6 +45,8 @@ std::string Package::saveBytes(const SaveOptions& options) const
     try {
         writeArchive(options, out);
     } catch (const WordError& e) {
+        if (e.operation() == "open") // a document that parts were to be copied from, named as such
+            throw;
         throw WordError("save", displayName_, e.reason());
     }
     return out.take();

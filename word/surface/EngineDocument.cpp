@@ -187,12 +187,8 @@ std::string EngineDocument::text() const
 void EngineDocument::copyToClipboard()
 {
     requireOpen("Range.Copy");
-    if (clipboard_.keepsPackages()) {
-        clipboard_.setPackage(package_);
-        onClipboard_ = true;
-    } else {
-        clipboard_.setContent(ClipboardContent{fragmentBytes(*package_), plainTextOf(*package_)});
-    }
+    clipboard_.setPackage(package_);
+    onClipboard_ = clipboard_.keepsPackages();
 }
 
 void EngineDocument::setOrientation(int orientation)
@@ -416,11 +412,6 @@ void EngineDocument::adoptStyleSheet(const Package& source)
         const std::string sourcePart = source.relatedPart(sourceMain, type);
         if (sourcePart.empty() || source.hasRelationships(sourcePart))
             continue; // parts with parts of their own (embedded fonts) are left to the importer
-        std::string part = package_->relatedPart(main, type);
-        if (part.empty()) {
-            part = package_->uniquePartName("/word/" + sourcePart.substr(sourcePart.rfind('/') + 1));
-            package_->relationships(main).add(type, Package::relativeTarget(main, part));
-        }
         std::string bytes;
         try {
             bytes = source.bytes(sourcePart);
@@ -429,6 +420,12 @@ void EngineDocument::adoptStyleSheet(const Package& source)
         }
         if (!pugi::xml_document().load_buffer(bytes.data(), bytes.size()))
             continue; // malformed XML would make every later paste into this document fail
+        // Only a part that will be written gets a relationship.
+        std::string part = package_->relatedPart(main, type);
+        if (part.empty()) {
+            part = package_->uniquePartName("/word/" + sourcePart.substr(sourcePart.rfind('/') + 1));
+            package_->relationships(main).add(type, Package::relativeTarget(main, part));
+        }
         package_->setBytes(part, std::move(bytes), source.contentTypes().of(sourcePart));
     }
 }

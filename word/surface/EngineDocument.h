@@ -46,17 +46,10 @@ public:
     // A new document (Documents.add) takes the style sheet of the first document pasted into
     // it, as long as nothing else was put in it: gathered content keeps its own look.
     void setAdoptsFirstStyleSheet(bool adopts) { adoptsStyleSheet_ = adopts; }
-    bool closed() const { return closed_; }
     // Called by Close(), so that the instance forgets the document.
     void setCloseHandler(std::function<void(EngineDocument&)> handler) { onClose_ = std::move(handler); }
     void markClosed() { closed_ = true; }
     const std::string& path() const { return path_; }
-    const std::string& name() const { return name_; }
-    Package& package()
-    {
-        beforeChange();
-        return *package_;
-    }
 
     // The main text, as Range.Text gives it.
     std::string text() const;

@@ -24,9 +24,6 @@ public:
     Selection& selection() override;
     void Quit() override;
 
-    bool hasQuit() const { return quit_; }
-    Clipboard& clipboard() { return clipboard_; }
-
     // Used by the documents and the selection.
     EngineDocument& open(const std::string& path);
     EngineDocument& addBlank();

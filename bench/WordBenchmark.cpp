@@ -3,7 +3,6 @@
 
 #include "GeneratedDocuments.h"
 
-#include "model/PasteSplice.h"
 #include "package/Package.h"
 #include "package/ZipArchive.h"
 #include "surface/EngineDocument.h"

@@ -57,7 +57,9 @@ void gather(word::Launcher& launcher, word::WordInstance& gathering, const Inser
 {
     word::Document& gathered = gathering.documents().add();
     gathering.selection().EndKey(word::UnitStory, 0);
-    gathered.pageSetup().setOrientation(job.orientation == PageOrientation::Portrait ? 0 : 1);
+    const word::Orientation orientation = job.orientation == PageOrientation::Portrait ? word::Orientation::Portrait
+                                                                                       : word::Orientation::Landscape;
+    gathered.pageSetup().setOrientation(static_cast<int>(orientation));
 
     const std::size_t n = job.documents.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -97,7 +99,7 @@ void gather(word::Launcher& launcher, word::WordInstance& gathering, const Inser
 } // namespace
 
 std::vector<std::string> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
-                                         const ProgressCallback& progress, word::Clipboard* clipboard)
+                                         const ProgressCallback& progress)
 {
     std::vector<std::string> warnings;
     try {
@@ -109,8 +111,6 @@ std::vector<std::string> insertInOnePass(word::Launcher& launcher, const Inserti
             gathering->Quit();
         }
         paste(*masterInstance);
-        if (clipboard)
-            clipboard->setContent({});
         appendWarnings(warnings, master);
         if (job.outputPath.empty())
             master.Save();

@@ -35,12 +35,9 @@ using ProgressCallback = std::function<void(std::size_t done, std::size_t total,
 inline constexpr word::InMemoryClipboard::Pasting kClipboardPasting = word::InMemoryClipboard::Pasting::Once;
 
 // Runs the job. Returns what the engine could not carry over (one sentence each). Throws
-// RunError; the master and the output file are then as they were. `clipboard`, when given, is the
-// launcher's: it is emptied after the last paste so that the gathered document is freed before the
-// master is written.
+// RunError; the master and the output file are then as they were.
 std::vector<std::string> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
-                                         const ProgressCallback& progress = {},
-                                         word::Clipboard* clipboard = nullptr);
+                                         const ProgressCallback& progress = {});
 
 // Opens the master and finds the marker, as a run would, and changes nothing. Throws RunError.
 void checkMasterAndMarker(word::Launcher& launcher, const std::string& masterPath, const std::string& marker);

@@ -58,7 +58,7 @@ int run(const cli::InsertRequest& request)
     };
     std::vector<std::string> warnings;
     try {
-        warnings = cli::insertInOnePass(*launcher, job, onDocument, &clipboard);
+        warnings = cli::insertInOnePass(*launcher, job, onDocument);
     } catch (...) {
         progress.finish();
         throw;

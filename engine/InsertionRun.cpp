@@ -103,9 +103,11 @@ void InsertionRun::PushButton2_Click()
 
 bool InsertionRun::mayStart(ProcedureGuard& guard, const QString& masterPath)
 {
+    QStringList documents;
     bool blocked = false;
     guard.step(LineMasterChecks, [&] {
-        QString problem = masterProblem(masterPath, documentPaths(controls_.listView1));
+        documents = documentPaths(controls_.listView1);
+        QString problem = masterProblem(masterPath, documents);
         if (problem.isEmpty() && controls_.text1->text().isEmpty())
             problem = noMarkerMessage();
         blocked = !problem.isEmpty();
@@ -117,7 +119,7 @@ bool InsertionRun::mayStart(ProcedureGuard& guard, const QString& masterPath)
 
     bool declined = false;
     guard.step(LineFilesOpenElsewhere, [&] {
-        const QStringList files = QStringList{masterPath} + documentPaths(controls_.listView1);
+        const QStringList files = QStringList{masterPath} + documents;
         declined = WarnIfFilesOpenElsewhere(files, *controls_.interaction, messageCaption(controls_));
     });
     return !declined;

@@ -1,5 +1,7 @@
 #include "OpenElsewhere.h"
 
+#include "ProceedQuestion.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -12,33 +14,23 @@ namespace {
 
 constexpr int namesShownAtMost = 10;
 
-bool exists(const QString& path)
-{
-    return QFileInfo::exists(path);
-}
-
-} // namespace
-
-QStringList lockFilesOf(const QString& path)
+// Whether a lock file of either word processor exists beside `path`.
+bool hasLockFile(const QString& path)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
     if (name.isEmpty())
-        return {};
+        return false;
     const QDir folder = info.dir();
 
-    QStringList candidates{folder.filePath(QStringLiteral(".~lock.") + name + QLatin1Char('#')),
-                           folder.filePath(QStringLiteral("~$") + name)};
-    if (name.size() > 2)
-        candidates.append(folder.filePath(QStringLiteral("~$") + name.mid(2)));
-
-    QStringList found;
-    for (const QString& candidate : candidates) {
-        if (exists(candidate) && !found.contains(candidate))
-            found.append(candidate);
-    }
-    return found;
+    if (QFileInfo::exists(folder.filePath(QStringLiteral(".~lock.") + name + QLatin1Char('#'))))
+        return true;
+    if (QFileInfo::exists(folder.filePath(QStringLiteral("~$") + name)))
+        return true;
+    return name.size() > 2 && QFileInfo::exists(folder.filePath(QStringLiteral("~$") + name.mid(2)));
 }
+
+} // namespace
 
 QStringList filesOpenElsewhere(const QStringList& paths)
 {
@@ -48,7 +40,7 @@ QStringList filesOpenElsewhere(const QStringList& paths)
         if (seen.contains(path))
             continue;
         seen.insert(path);
-        if (!lockFilesOf(path).isEmpty())
+        if (hasLockFile(path))
             open.append(path);
     }
     return open;
@@ -72,12 +64,7 @@ bool WarnIfFilesOpenElsewhere(const QStringList& paths, Interaction& interaction
     const QStringList open = filesOpenElsewhere(paths);
     if (open.isEmpty())
         return false;
-    MessageRequest request;
-    request.text = openElsewhereQuestion(open);
-    request.caption = applicationTitle;
-    request.buttons = MessageButtons::YesNo;
-    request.defaultAnswer = MessageAnswer::Yes;
-    return interaction.showMessage(request) != MessageAnswer::Yes;
+    return declinedToProceed(interaction, openElsewhereQuestion(open), applicationTitle);
 }
 
 } // namespace tessolvane::engine

@@ -11,9 +11,6 @@
 
 namespace tessolvane::engine {
 
-// The lock files that exist beside `path`.
-QStringList lockFilesOf(const QString& path);
-
 // The paths among `paths` that have a lock file beside them, each once, in the given order.
 QStringList filesOpenElsewhere(const QStringList& paths);
 

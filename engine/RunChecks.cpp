@@ -19,16 +19,6 @@ QString shown(const QString& path)
 
 } // namespace
 
-bool isSameFile(const QString& a, const QString& b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    const QString canonicalFirst = first.canonicalFilePath();
-    if (!canonicalFirst.isEmpty())
-        return canonicalFirst == second.canonicalFilePath();
-    return QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath());
-}
-
 QString masterProblem(const QString& masterPath, const QStringList& documents)
 {
     const QFileInfo master(masterPath);
@@ -36,8 +26,16 @@ QString masterProblem(const QString& masterPath, const QStringList& documents)
         return QStringLiteral("The master file no longer exists:\r\n%1\r\n\r\nSelect the master file again and start "
                               "again. Nothing was changed.")
             .arg(shown(masterPath));
+    // A listed document is the master also through links or "." and ".." parts; one that does not
+    // resolve (a missing file) is compared as written, made absolute.
+    const QString masterCanonical = master.canonicalFilePath();
+    const QString masterAbsolute = QDir::cleanPath(master.absoluteFilePath());
     for (const QString& document : documents) {
-        if (isSameFile(document, masterPath))
+        const QFileInfo listed(document);
+        const QString canonical = listed.canonicalFilePath();
+        const bool isMaster = canonical.isEmpty() ? QDir::cleanPath(listed.absoluteFilePath()) == masterAbsolute
+                                                  : canonical == masterCanonical;
+        if (isMaster)
             return QStringLiteral("The master file is also in the list of files to be inserted:\r\n%1\r\n\r\nRemove it "
                                   "from the list, or select another master file, and start again. Nothing was changed.")
                 .arg(shown(masterPath));

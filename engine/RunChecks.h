@@ -13,9 +13,6 @@ namespace tessolvane::engine {
 // cannot be written.
 QString masterProblem(const QString& masterPath, const QStringList& documents);
 
-// The same file, also through links or "." and ".." parts.
-bool isSameFile(const QString& a, const QString& b);
-
 QString noMarkerMessage();
 QString markerNotFoundMessage(const QString& marker, const QString& masterPath);
 QString nothingReadMessage(const QString& masterPath);

@@ -28,21 +28,7 @@ struct EngineState {
     std::unique_ptr<word::Launcher> ownLauncher;
 };
 
-void installHooks(FormServices& services, const std::shared_ptr<EngineState>& state)
-{
-    const std::function<void()> quitProgram = services.quitProgram;
-    services.ensureWordInstalled = [state, quitProgram](Form1& form) {
-        EnsureWordInstalled(*state->launcher, form.interaction(), applicationTitle(), quitProgram);
-    };
-    services.pushButton2Click = [state](Form1& form) {
-        if (!state->run)
-            state->run = std::make_unique<InsertionRun>(runControlsOf(form, *state->launcher, *state->clipboard));
-        state->run->PushButton2_Click();
-    };
-}
-
-} // namespace
-
+// The run's view of the window's controls.
 RunControls runControlsOf(Form1& form, word::Launcher& launcher, word::Clipboard& clipboard)
 {
     RunControls controls;
@@ -63,6 +49,21 @@ RunControls runControlsOf(Form1& form, word::Launcher& launcher, word::Clipboard
     };
     return controls;
 }
+
+void installHooks(FormServices& services, const std::shared_ptr<EngineState>& state)
+{
+    const std::function<void()> quitProgram = services.quitProgram;
+    services.ensureWordInstalled = [state, quitProgram](Form1& form) {
+        EnsureWordInstalled(*state->launcher, form.interaction(), applicationTitle(), quitProgram);
+    };
+    services.pushButton2Click = [state](Form1& form) {
+        if (!state->run)
+            state->run = std::make_unique<InsertionRun>(runControlsOf(form, *state->launcher, *state->clipboard));
+        state->run->PushButton2_Click();
+    };
+}
+
+} // namespace
 
 void installInsertionEngine(FormServices& services)
 {

@@ -16,11 +16,6 @@ class Form1;
 
 namespace tessolvane::engine {
 
-struct RunControls;
-
-// The run's view of the window's controls.
-RunControls runControlsOf(Form1& form, word::Launcher& launcher, word::Clipboard& clipboard);
-
 // With the desktop clipboard and the document engine. A QGuiApplication must exist.
 void installInsertionEngine(FormServices& services);
 

@@ -1,5 +1,7 @@
 #include "WordAvailability.h"
 
+#include "ProceedQuestion.h"
+
 #include "surface/WordInstance.h"
 
 #include <QStringList>
@@ -7,6 +9,9 @@
 
 namespace tessolvane::engine {
 
+namespace {
+
+// The five-part message shown when no instance can be started.
 QString wordNotInstalledMessage()
 {
     const QStringList parts{
@@ -22,11 +27,14 @@ QString wordNotInstalledMessage()
     return parts.join(QStringLiteral("\r\n\r\n"));
 }
 
+// The question asked when a word processor is already running.
 QString wordMayBeOpenQuestion()
 {
     return QStringLiteral("Word may be open. It is recommended that you close Word first. Use Ctrl+Alt+Del > Task "
                           "Manager > WINWORD.EXE if necessary.\r\n\r\nWould you like to proceed anyway?");
 }
+
+} // namespace
 
 void EnsureWordInstalled(word::Launcher& launcher, Interaction& interaction, const QString& applicationTitle,
                          const std::function<void()>& endProgram)
@@ -69,12 +77,7 @@ bool WarnIfWordOpen(word::Launcher& launcher, Interaction& interaction, const QS
 {
     if (!IsWordRunning(launcher))
         return false;
-    MessageRequest request;
-    request.text = wordMayBeOpenQuestion();
-    request.caption = applicationTitle;
-    request.buttons = MessageButtons::YesNo;
-    request.defaultAnswer = MessageAnswer::Yes;
-    return interaction.showMessage(request) != MessageAnswer::Yes;
+    return declinedToProceed(interaction, wordMayBeOpenQuestion(), applicationTitle);
 }
 
 } // namespace tessolvane::engine

@@ -14,12 +14,6 @@ class Launcher;
 
 namespace tessolvane::engine {
 
-// The five-part message shown when no instance can be started.
-QString wordNotInstalledMessage();
-
-// The question asked when a word processor is already running.
-QString wordMayBeOpenQuestion();
-
 // Starts an instance and quits it again. When none can be started: shows the five-part message
 // (OK only, no icon, captioned `applicationTitle`) and calls `endProgram`. Reports nothing.
 void EnsureWordInstalled(word::Launcher& launcher, Interaction& interaction, const QString& applicationTitle,

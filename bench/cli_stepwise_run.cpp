@@ -19,6 +19,14 @@ void pasteClipboard(WordInstance& instance)
     }
 }
 
+void reportWarnings(WordInstance& instance, const PasteWarnings& warnings, const std::string& file)
+{
+    if (!warnings)
+        return;
+    for (const std::string& warning : instance.ActiveDocument().warnings())
+        warnings(file, warning);
+}
+
 // The window saves its temporary document fast rather than small.
 void saveActiveDocumentAs(WordInstance& instance, const std::string& path)
 {
@@ -36,13 +44,15 @@ void copyDocumentByFile(Launcher& launcher, const std::string& path)
     instance->Quit();
 }
 
-void createClipboardWithDocumentByFile(Launcher& launcher, const std::string& path, const StepwiseOptions& options)
+void createClipboardWithDocumentByFile(Launcher& launcher, const std::string& path, const StepwiseOptions& options,
+                                       const PasteWarnings& warnings, const std::string& gathered)
 {
     auto instance = launcher.start();
     word::Document& document = instance->documents().add();
     instance->selection().EndKey(word::UnitStory, 0);
     document.pageSetup().setOrientation(options.portrait ? 0 : 1);
     pasteClipboard(*instance);
+    reportWarnings(*instance, warnings, gathered);
     if (options.pageBreaks)
         instance->selection().InsertBreak(word::BreakPage);
     saveActiveDocumentAs(*instance, path);
@@ -50,12 +60,13 @@ void createClipboardWithDocumentByFile(Launcher& launcher, const std::string& pa
 }
 
 void appendClipboardToDocumentByFile(Launcher& launcher, const std::string& path, const StepwiseOptions& options,
-                                     bool lastOne)
+                                     bool lastOne, const PasteWarnings& warnings, const std::string& gathered)
 {
     auto instance = launcher.start();
     instance->documents().Open(path);
     instance->selection().EndKey(word::UnitStory, 0);
     pasteClipboard(*instance);
+    reportWarnings(*instance, warnings, gathered);
     if (options.pageBreaks) {
         instance->selection().InsertBreak(word::BreakPage);
         if (lastOne) {
@@ -71,15 +82,15 @@ void appendClipboardToDocumentByFile(Launcher& launcher, const std::string& path
 
 void runStepwiseInsertion(Launcher& launcher, const std::string& masterPath, const std::string& marker,
                           const std::vector<std::string>& documents, const std::string& temporaryPath,
-                          const StepwiseOptions& options)
+                          const StepwiseOptions& options, const PasteWarnings& warnings)
 {
     const std::size_t n = documents.size();
     for (std::size_t i = 1; i <= n; ++i) {
         copyDocumentByFile(launcher, documents[i - 1]);
         if (i == 1)
-            createClipboardWithDocumentByFile(launcher, temporaryPath, options);
+            createClipboardWithDocumentByFile(launcher, temporaryPath, options, warnings, documents[i - 1]);
         else
-            appendClipboardToDocumentByFile(launcher, temporaryPath, options, i == n);
+            appendClipboardToDocumentByFile(launcher, temporaryPath, options, i == n, warnings, documents[i - 1]);
     }
 
     auto master = launcher.start();
@@ -90,6 +101,7 @@ void runStepwiseInsertion(Launcher& launcher, const std::string& masterPath, con
     master->selection().MoveRight(word::UnitCharacter, 1);
     copyDocumentByFile(launcher, temporaryPath);
     pasteClipboard(*master);
+    reportWarnings(*master, warnings, masterPath);
     masterDocument.Save();
     master->Quit();
     std::remove(temporaryPath.c_str());

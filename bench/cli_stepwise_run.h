@@ -8,6 +8,7 @@
 
 #include "surface/WordInstance.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,15 @@ struct StepwiseOptions {
     bool portrait = true;
 };
 
+// Told, after every paste, each warning of the document pasted into, with the file it concerns:
+// the document just gathered, or the master for the final paste.
+using PasteWarnings = std::function<void(const std::string& file, const std::string& warning)>;
+
 // Changes `masterPath` in place; `temporaryPath` is the gathering document, removed at the end.
 // Unlike the window, which reports a failing step and goes on, any failure here throws
 // (WordError from the engine, std::runtime_error when the marker is not found).
 void runStepwiseInsertion(word::Launcher& launcher, const std::string& masterPath, const std::string& marker,
                           const std::vector<std::string>& documents, const std::string& temporaryPath,
-                          const StepwiseOptions& options);
+                          const StepwiseOptions& options, const PasteWarnings& warnings = {});
 
 } // namespace cli_bench

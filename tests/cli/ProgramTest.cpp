@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,6 +47,15 @@ std::vector<std::string> masterAround(const std::vector<std::string>& inserted,
 const std::vector<std::string> kOne = {"P One heading", "P One body text.", "P One item A", "P One item B"};
 const std::vector<std::string> kTwo = {"P Two body text.", "T Two r1c1|Two r1c2|Two r2c1|Two r2c2", "IMAGE"};
 const std::vector<std::string> kThree = {"P Three bold text.", "P Three step 1", "P Three step 2"};
+
+// The names of a snapshot's files, without their bytes.
+std::vector<std::string> fileNames(const std::map<std::string, std::string>& files)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files)
+        names.push_back(name);
+    return names;
+}
 
 std::vector<std::string> join(std::initializer_list<std::vector<std::string>> parts)
 {
@@ -146,12 +156,14 @@ TEST_F(ProgramTest, OutputLeavesTheMasterUntouched)
 
 TEST_F(ProgramTest, InPlaceWithPageBreaksBetweenDocumentsOnly)
 {
+    const auto fixtures = fileNames(snapshot());
+
     const ProgramResult result = insert({"--page-breaks", "master.docx", kMarker, "one.docx", "two.docx", "three.docx"});
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readBack(path("master.docx")),
               masterAround(join({kOne, {"PAGEBREAK"}, kTwo, {"PAGEBREAK"}, kThree})));
-    EXPECT_EQ(snapshot().size(), 6u) << "only the fixtures remain: no temporary file is left behind";
+    EXPECT_EQ(fileNames(snapshot()), fixtures) << "only the fixtures remain: no temporary file is left behind";
 }
 
 TEST_F(ProgramTest, SingleDocumentWithPageBreaksKeepsItsBreak)
@@ -225,13 +237,17 @@ TEST_F(ProgramTest, LibreOfficeLaysOutLandscapePagesForTheInsertedDocumentsOnly)
     }
     EXPECT_EQ(shapes, (std::vector<std::string>{"tall", "wide", "wide", "tall"}));
 
+    // One pdftotext call for every page: it ends each page with a form feed.
+    const ProgramResult text = runProgram("pdftotext", {path("pdf/out.pdf"), "-"}, work_.string());
+    std::vector<std::string> pages;
+    std::istringstream pageTexts(text.out);
+    for (std::string page; std::getline(pageTexts, page, '\f');)
+        pages.push_back(page);
     const std::vector<std::string> textOnPage = {"Text before <<INSERT>>", "One heading", "Three bold text.",
-                                                      "Closing paragraph."};
+                                                 "Closing paragraph."};
     for (std::size_t page = 1; page <= textOnPage.size(); ++page) {
-        const ProgramResult text = runProgram(
-            "pdftotext", {"-f", std::to_string(page), "-l", std::to_string(page), path("pdf/out.pdf"), "-"},
-            work_.string());
-        EXPECT_NE(text.out.find(textOnPage[page - 1]), std::string::npos) << "page " << page << ":\n" << text.out;
+        const std::string onPage = page <= pages.size() ? pages[page - 1] : std::string();
+        EXPECT_NE(onPage.find(textOnPage[page - 1]), std::string::npos) << "page " << page << ":\n" << onPage;
     }
 }
 

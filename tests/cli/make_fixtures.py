@@ -6,23 +6,17 @@ table, a picture and run formatting. Also not-a-document.docx, a text file.
 
 Usage: make_fixtures.py FOLDER
 """
-import struct
 import sys
 import zipfile
-import zlib
 from io import BytesIO
 from pathlib import Path
 
 from docx import Document
 from docx.shared import Cm
 
-
-def tiny_png():
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    rows = b"".join(b"\x00" + bytes([200, 40, 40] * 4) for _ in range(4))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 4, 4, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+# The helpers shared with the other fixture makers.
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "fixtures"))
+from docx_helpers import png  # noqa: E402
 
 
 def master(path):
@@ -52,7 +46,7 @@ def two(path):
     for r in range(2):
         for c in range(2):
             table.cell(r, c).text = f"Two r{r + 1}c{c + 1}"
-    doc.add_picture(BytesIO(tiny_png()), width=Cm(2))
+    doc.add_picture(BytesIO(png(4, 4, (200, 40, 40))), width=Cm(2))
     doc.save(path)
 
 

@@ -1,17 +1,18 @@
-// Inserts documents into a master the way the program does, through the word-processor surface
-// of our engine: every document is copied to the clipboard and gathered into a temporary
-// document (page breaks between documents when asked, the gathered pages in the chosen
-// orientation), then the gathered document is copied and pasted right after the first occurrence
-// of the marker in the master, which is saved in place. The output checks read the result with
-// readers of their own.
+// Inserts documents into a master the way the window does, through the word-processor surface of
+// our engine, by running its steps (cli_bench::runStepwiseInsertion): every document is copied to
+// the clipboard and gathered into a temporary document (page breaks between documents when asked,
+// the gathered pages in the chosen orientation); then the master is opened, the marker found, the
+// gathered document copied and pasted right after it, and the master saved in place. The output
+// checks read the result with readers of their own.
 //
 // Usage: tessolvane_gather_driver --master FILE --marker TEXT --temp FILE [--breaks] [--landscape]
 //        DOCUMENT...
 
-#include "package/WordError.h"
+#include "cli_stepwise_run.h"
+
 #include "surface/Launchers.h"
 
-#include <cstring>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -51,73 +52,6 @@ bool parse(int argc, char** argv, Options& options)
     return !options.master.empty() && !options.marker.empty() && !options.temp.empty() && !options.documents.empty();
 }
 
-void reportWarnings(word::WordInstance& instance, const std::string& what)
-{
-    for (const std::string& warning : instance.ActiveDocument().warnings())
-        std::cerr << "warning (" << what << "): " << warning << '\n';
-}
-
-// PasteClipboard: the formatted paste, and the plain one when that fails.
-void pasteClipboard(word::WordInstance& instance)
-{
-    try {
-        instance.selection().PasteAndFormat(0);
-    } catch (const word::WordError&) {
-        instance.selection().Paste();
-    }
-}
-
-void copyDocumentByFile(word::Launcher& launcher, const std::string& path)
-{
-    auto instance = launcher.start();
-    word::Document& document = instance->documents().Open(path);
-    document.range()->Copy();
-    document.Close();
-    instance->Quit();
-}
-
-enum class Gathering { First, Middle, Last };
-
-void gather(word::Launcher& launcher, const Options& options, const std::string& source, Gathering step)
-{
-    auto instance = launcher.start();
-    if (step == Gathering::First) {
-        word::Document& document = instance->documents().add();
-        document.setCompressionLevel(1);
-        instance->selection().EndKey(word::UnitStory, 0);
-        document.pageSetup().setOrientation(options.landscape ? 1 : 0);
-    } else {
-        instance->documents().Open(options.temp).setCompressionLevel(1);
-        instance->selection().EndKey(word::UnitStory, 0);
-    }
-    pasteClipboard(*instance);
-    reportWarnings(*instance, source);
-    if (options.pageBreaks) {
-        instance->selection().InsertBreak(word::BreakPage);
-        if (step == Gathering::Last) {
-            instance->selection().EndKey(word::UnitStory);
-            instance->selection().TypeBackspace();
-        }
-    }
-    instance->ActiveDocument().SaveAs(options.temp);
-    instance->Quit();
-}
-
-void insertIntoMaster(word::Launcher& launcher, const Options& options)
-{
-    copyDocumentByFile(launcher, options.temp);
-    auto instance = launcher.start();
-    word::Document& master = instance->documents().Open(options.master);
-    instance->selection().find().setText(options.marker);
-    if (!instance->selection().find().Execute())
-        throw word::WordError("find", options.master, "the marker \"" + options.marker + "\" is not in the master");
-    instance->selection().MoveRight(word::UnitCharacter, 1);
-    pasteClipboard(*instance);
-    reportWarnings(*instance, "master");
-    master.Save();
-    instance->Quit();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,16 +65,14 @@ int main(int argc, char** argv)
     try {
         word::InMemoryClipboard clipboard;
         word::EngineLauncher launcher(clipboard, std::make_shared<word::FixedProcessTable>(std::vector<std::string>{}));
-        const std::size_t count = options.documents.size();
-        for (std::size_t index = 0; index < count; ++index) {
-            copyDocumentByFile(launcher, options.documents[index]);
-            const Gathering step = index == 0 ? Gathering::First
-                : index + 1 == count          ? Gathering::Last
-                                              : Gathering::Middle;
-            gather(launcher, options, options.documents[index], step);
-        }
-        insertIntoMaster(launcher, options);
-    } catch (const word::WordError& error) {
+        cli_bench::StepwiseOptions stepwise;
+        stepwise.pageBreaks = options.pageBreaks;
+        stepwise.portrait = !options.landscape;
+        cli_bench::runStepwiseInsertion(launcher, options.master, options.marker, options.documents, options.temp,
+                                        stepwise, [](const std::string& file, const std::string& warning) {
+                                            std::cerr << "warning (" << file << "): " << warning << '\n';
+                                        });
+    } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;
     }

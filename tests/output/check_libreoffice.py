@@ -56,11 +56,17 @@ class LibreOfficeLayout(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         convert_all()
+        # Every PDF is read once (pdftotext, pdfinfo) and its pages shared by the tests.
+        cls.laid_out = {}
+        for scenario in scenarios.SCENARIOS:
+            pdf = os.path.join(WORK, scenario.name + ".pdf")
+            if os.path.exists(pdf):
+                cls.laid_out[scenario.name] = Pages(pdf)
 
     def pages(self, scenario):
         pdf = os.path.join(WORK, scenario.name + ".pdf")
         self.assertTrue(os.path.exists(pdf), "LibreOffice could not read %s" % scenario.output)
-        return Pages(pdf)
+        return self.laid_out[scenario.name]
 
     def sequence(self, scenario):
         """(text, inserted) in reading order."""

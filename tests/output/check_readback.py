@@ -86,10 +86,14 @@ class Readback(unittest.TestCase):
     masters = {name: Document(scenarios.input_path(INPUTS, name)) for name in scenarios.MASTERS}
     inputs = {name: Document(scenarios.input_path(INPUTS, name)) for name in scenarios.FIRST_TEXT}
 
+    outputs = {}  # scenario name: its output, read once and shared by the tests (none saves it)
+
     def output(self, scenario):
         path = os.path.join(OUTPUTS, scenario.output)
         self.assertTrue(os.path.exists(path), "the run %s wrote no output" % scenario.name)
-        return Document(path)
+        if scenario.name not in self.outputs:
+            self.outputs[scenario.name] = Document(path)
+        return self.outputs[scenario.name]
 
     def expected_texts(self, scenario):
         master = texts(self.masters[scenario.master])

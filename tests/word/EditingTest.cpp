@@ -127,6 +127,7 @@ TEST_F(Editing, PastingAfterABodyThatEndsWithATableAddsTheParagraphItNeeds)
     const std::string path = scratch.file("after_table.docx");
     word->ActiveDocument().SaveAs(path);
     const auto lines = wordtest::readWithPythonDocx(path);
+    ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
               (std::vector<std::string>{"T|1x1|only a table", "P|Normal|First page text<PB>", "P|Normal|Second paragraph"}));
 }

@@ -134,12 +134,7 @@ TEST_P(GatheringWithBreaks, ThreeDocumentsInOrderWithBreaksBetweenThemOnly)
     const auto lines = wordtest::readWithPythonDocx(temp);
     EXPECT_EQ(wordtest::linesStartingWith(lines, "P|").size() + wordtest::linesStartingWith(lines, "T|").size(),
               gatheredBlocks(breaks).size());
-    std::vector<std::string> blocks;
-    for (const std::string& line : lines) {
-        if (line.rfind("P|", 0) == 0 || line.rfind("T|", 0) == 0)
-            blocks.push_back(line);
-    }
-    EXPECT_EQ(blocks, gatheredBlocks(breaks));
+    EXPECT_EQ(wordtest::blockLines(lines), gatheredBlocks(breaks));
     EXPECT_EQ(wordtest::linesStartingWith(lines, "S|"), (std::vector<std::string>{"S|portrait|11906x16838"}));
 }
 
@@ -159,21 +154,17 @@ TEST_P(GatheringWithBreaks, InsertedAfterASplitMarkerLeavesTheMasterUntouched)
     EXPECT_EQ(runs[1], expected[1]);
 
     const auto lines = wordtest::readWithPythonDocx(master);
-    std::vector<std::string> blocks;
-    for (const std::string& line : lines) {
-        if (line.rfind("P|", 0) == 0 || line.rfind("T|", 0) == 0)
-            blocks.push_back(line);
-    }
     std::vector<std::string> wanted = {"P|Normal|Introduction of the master.", "P|Normal|Text before the marker [[INSERT]]"};
     for (const std::string& line : gatheredBlocks(breaks))
         wanted.push_back(line);
     wanted.push_back("P|Normal| text after the marker.");
     wanted.push_back("P|Normal|Closing paragraph of the master.");
-    EXPECT_EQ(blocks, wanted);
+    EXPECT_EQ(wordtest::blockLines(lines), wanted);
 
     // The text after the marker keeps its run's formatting; the bookmark around the marker still
     // opens in the marker's paragraph and closes in the paragraph that continues it.
     const std::size_t afterIndex = wanted.size() - 2;
+    ASSERT_GT(runs.size(), afterIndex);
     EXPECT_EQ(runs[afterIndex], "P|Normal| text after the marker.{i}");
     EXPECT_EQ(wordtest::linesStartingWith(lines, "B|"),
               (std::vector<std::string>{"B|around_marker|1|" + std::to_string(afterIndex)}));
@@ -359,8 +350,10 @@ TEST_P(CopySnapshot, OpenedDocumentChangedAfterTheCopy)
 
     EXPECT_EQ(pastedText(), before);
     EXPECT_EQ(textOfClipboardBytes(), before);
-    EXPECT_TRUE(*clipboard.content()->fragmentPackage == wordtest::readFile(fixture("alpha.docx")));
-    EXPECT_EQ(clipboard.content()->plainText, "Alpha heading\nAlpha first bold paragraph.\nAlpha last paragraph.\n");
+    const auto content = clipboard.content();
+    ASSERT_TRUE(content && content->fragmentPackage);
+    EXPECT_TRUE(*content->fragmentPackage == wordtest::readFile(fixture("alpha.docx")));
+    EXPECT_EQ(content->plainText, "Alpha heading\nAlpha first bold paragraph.\nAlpha last paragraph.\n");
     word->Quit();
 }
 

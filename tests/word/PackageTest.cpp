@@ -87,23 +87,46 @@ TEST(Package, LimitsAreEnforcedWhileInflatingNotTakenFromHeaders)
     }
 }
 
+// The two kinds of ZIP header that name an entry, and where their fields are.
+struct ZipHeader {
+    const char* signature;
+    std::size_t nameLengthAt;
+    std::size_t nameAt;
+    std::size_t inflatedSizeAt;
+};
+const ZipHeader kLocalHeader{"PK\x03\x04", 26, 30, 22};
+const ZipHeader kCentralHeader{"PK\x01\x02", 28, 46, 24};
+
+// The little-endian 16-bit number at `at`.
+std::size_t number16(const std::string& zip, std::size_t at)
+{
+    return static_cast<std::size_t>(static_cast<unsigned char>(zip[at]))
+        | static_cast<std::size_t>(static_cast<unsigned char>(zip[at + 1])) << 8;
+}
+
+// Where the header of kind `header` for the entry `entryName` starts (npos, and a failure, when
+// there is none).
+std::size_t findEntry(const std::string& zip, const ZipHeader& header, const std::string& entryName)
+{
+    const std::string signature(header.signature, 4);
+    for (std::size_t at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 4)) {
+        if (zip.compare(at + header.nameAt, number16(zip, at + header.nameLengthAt), entryName) == 0)
+            return at;
+    }
+    ADD_FAILURE() << entryName << " not found";
+    return std::string::npos;
+}
+
 // A package whose part `entryName` has one byte of its compressed data changed.
 std::string withDamagedEntry(std::string zip, const std::string& entryName)
 {
-    const std::string header = std::string("PK\x03\x04", 4);
-    for (std::size_t at = zip.find(header); at != std::string::npos; at = zip.find(header, at + 4)) {
-        auto number = [&](std::size_t offset) {
-            return static_cast<std::size_t>(static_cast<unsigned char>(zip[at + offset]))
-                | static_cast<std::size_t>(static_cast<unsigned char>(zip[at + offset + 1])) << 8;
-        };
-        const std::size_t nameLength = number(26);
-        if (zip.compare(at + 30, nameLength, entryName) != 0)
-            continue;
-        const std::size_t data = at + 30 + nameLength + number(28);
-        zip[data + 40] = static_cast<char>(zip[data + 40] ^ 0x5a);
+    const std::size_t at = findEntry(zip, kLocalHeader, entryName);
+    if (at == std::string::npos)
         return zip;
-    }
-    ADD_FAILURE() << entryName << " not found";
+    // The data follows the header, the name and the extra field (whose length is at 28).
+    const std::size_t data
+        = at + kLocalHeader.nameAt + number16(zip, at + kLocalHeader.nameLengthAt) + number16(zip, at + 28);
+    zip[data + 40] = static_cast<char>(zip[data + 40] ^ 0x5a);
     return zip;
 }
 
@@ -111,21 +134,13 @@ std::string withDamagedEntry(std::string zip, const std::string& entryName)
 // its headers.
 std::string withDeclaredSize(std::string zip, const std::string& entryName, std::uint32_t size)
 {
-    auto patch = [&](const char* signature, std::size_t nameLengthAt, std::size_t nameAt, std::size_t sizeAt) {
-        const std::string header(signature, 4);
-        for (std::size_t at = zip.find(header); at != std::string::npos; at = zip.find(header, at + 4)) {
-            const std::size_t nameLength = static_cast<unsigned char>(zip[at + nameLengthAt])
-                | static_cast<std::size_t>(static_cast<unsigned char>(zip[at + nameLengthAt + 1])) << 8;
-            if (zip.compare(at + nameAt, nameLength, entryName) != 0)
-                continue;
-            for (int i = 0; i < 4; ++i)
-                zip[at + sizeAt + i] = static_cast<char>((size >> (8 * i)) & 0xff);
-            return;
-        }
-        ADD_FAILURE() << entryName << " not found";
-    };
-    patch("PK\x03\x04", 26, 30, 22); // local header
-    patch("PK\x01\x02", 28, 46, 24); // central directory
+    for (const ZipHeader& header : {kLocalHeader, kCentralHeader}) {
+        const std::size_t at = findEntry(zip, header, entryName);
+        if (at == std::string::npos)
+            continue;
+        for (int i = 0; i < 4; ++i)
+            zip[at + header.inflatedSizeAt + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+    }
     return zip;
 }
 

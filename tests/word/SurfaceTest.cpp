@@ -276,7 +276,9 @@ TEST_F(ScratchShelf, ReopenedDocumentIsTheOneSavedAndCanBeSavedAgain)
         document.Save();
     }
     EXPECT_EQ(textOpened(path), "first\rsecond\r");
-    EXPECT_EQ(wordtest::readWithPythonDocx(path).front(), "P|Normal|first");
+    const auto lines = wordtest::readWithPythonDocx(path);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "P|Normal|first");
 }
 
 TEST_F(ScratchShelf, FileChangedByAnotherProgramIsReadFromDisk)

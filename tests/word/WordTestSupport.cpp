@@ -124,6 +124,16 @@ std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines
     return result;
 }
 
+std::vector<std::string> blockLines(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> blocks;
+    for (const std::string& line : lines) {
+        if (line.rfind("P|", 0) == 0 || line.rfind("T|", 0) == 0)
+            blocks.push_back(line);
+    }
+    return blocks;
+}
+
 std::vector<std::string> pdfPageSizes(const std::string& document, const ScratchFolder& scratch)
 {
     const std::string pdf = convertWithLibreOffice(document, scratch, "pdf", "pdf");

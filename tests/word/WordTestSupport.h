@@ -32,6 +32,8 @@ std::vector<std::string> readWithPythonDocx(const std::string& document, bool ru
 
 // The lines of `lines` that start with `prefix`.
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines, const std::string& prefix);
+// The block lines of `lines` (paragraphs "P|" and tables "T|") in their order.
+std::vector<std::string> blockLines(const std::vector<std::string>& lines);
 
 // Converts the document to PDF with LibreOffice and returns each page's size as "WxH" in points,
 // or an empty list when LibreOffice could not read the document.

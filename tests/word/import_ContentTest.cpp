@@ -101,15 +101,10 @@ TEST(ImportContent, CarriesUnknownMarkupAndDeclaresItsNamespaces)
                      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                      "<w:body><w:p/></w:body></w:document>",
                      "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
-    auto master = masterPlain.open();
-    auto source = PackageBuilder()
-                      .body("<w:p w14:paraId=\"1A2B3C4D\"><w:customXml w:element=\"client\"><w:r><w:t>kept</w:t>"
-                            "</w:r></w:customXml><w:r><w14:glow w14:rad=\"1\"/></w:r></w:p>")
-                      .open();
-    const word::ImportedBody imported = FragmentImporter(*master).import(*source);
-    spliceAtEnd(*master, imported);
-
-    auto saved = roundTrip(*master);
+    const PackageBuilder source = PackageBuilder().body(
+        "<w:p w14:paraId=\"1A2B3C4D\"><w:customXml w:element=\"client\"><w:r><w:t>kept</w:t>"
+        "</w:r></w:customXml><w:r><w14:glow w14:rad=\"1\"/></w:r></w:p>");
+    const auto [master, imported, saved] = importAndSplice(masterPlain, source);
     pugi::xml_document document = parsePart(*saved, "/word/document.xml");
     pugi::xml_node root = document.document_element();
     EXPECT_STREQ(root.attribute("xmlns:w14").value(), "http://schemas.microsoft.com/office/word/2010/wordml");

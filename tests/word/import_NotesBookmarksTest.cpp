@@ -80,11 +80,7 @@ class ImportNoteKinds : public testing::TestWithParam<NoteKind> {};
 TEST_P(ImportNoteKinds, NotesMoveInAboveTheHighestIdWithoutSeparators)
 {
     const NoteKind& kind = GetParam();
-    auto master = masterWithNotes(kind).open();
-    auto source = sourceWithNotes(kind).open();
-    const word::ImportedBody imported = FragmentImporter(*master).import(*source);
-    spliceAtEnd(*master, imported);
-    auto saved = roundTrip(*master);
+    const auto [master, imported, saved] = importAndSplice(masterWithNotes(kind), sourceWithNotes(kind));
     pugi::xml_document notesDocument = parsePart(*saved, kind.part);
     pugi::xml_node notes = notesDocument.document_element();
     const std::string element = std::string("w:") + kind.note;
@@ -145,11 +141,7 @@ TEST(ImportComments, CommentsMoveInWithTheirExtensionEntries)
                      + "><w16cid:commentId w16cid:paraId=\"10000002\" w16cid:durableId=\"2A2A2A2A\"/>"
                        "</w16cid:commentsIds>",
                  "application/vnd.openxmlformats-officedocument.wordprocessingml.commentsIds+xml");
-    auto master = masterBuilder().open();
-    auto sourcePackage = source.open();
-    const word::ImportedBody imported = FragmentImporter(*master).import(*sourcePackage);
-    spliceAtEnd(*master, imported);
-    auto saved = roundTrip(*master);
+    const auto [master, imported, saved] = importAndSplice(masterBuilder(), source);
 
     EXPECT_EQ(values(imported.body(), "//w:commentRangeStart/@w:id | //w:commentRangeEnd/@w:id | "
                                       "//w:commentReference/@w:id"),

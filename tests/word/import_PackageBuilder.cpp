@@ -1,11 +1,10 @@
 #include "import_PackageBuilder.h"
 
-#include "package/WordError.h"
-
 #include <zip.h>
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace importtest {
 
@@ -25,6 +24,12 @@ std::string wrap(const char* root, const std::string& content)
         + declarations() + ">" + content + "</" + root + ">";
 }
 
+// `bodyContent` wrapped in <w:document><w:body>...</w:body></w:document>.
+std::string documentXml(const std::string& bodyContent)
+{
+    return wrap("w:document", "<w:body>" + bodyContent + "</w:body>");
+}
+
 } // namespace
 
 std::string declarations()
@@ -42,11 +47,6 @@ std::string declarations()
            "xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\" "
            "xmlns:w16cid=\"http://schemas.microsoft.com/office/word/2016/wordml/cid\" "
            "mc:Ignorable=\"w14 w15 w16cid\"";
-}
-
-std::string documentXml(const std::string& bodyContent)
-{
-    return wrap("w:document", "<w:body>" + bodyContent + "</w:body>");
 }
 
 PackageBuilder::PackageBuilder()
@@ -124,7 +124,7 @@ std::string PackageBuilder::zip() const
                         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package."
                         "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>";
     for (const auto& [name, content] : parts_) {
-        entries[name.substr(1)] = content.xml;
+        entries[name.substr(1)] = content.bytes;
         types += "<Override PartName=\"" + name + "\" ContentType=\"" + content.contentType + "\"/>";
     }
     entries["[Content_Types].xml"] = types + "</Types>";
@@ -219,10 +219,6 @@ std::string targetOf(word::Package& package, const std::string& holder, const st
     return word::Package::resolveTarget(holder, rel->target);
 }
 
-} // namespace importtest
-
-namespace importtest {
-
 std::string inlinePicture(int drawingId, const std::string& id)
 {
     const std::string number = std::to_string(drawingId);
@@ -266,12 +262,6 @@ PackageBuilder masterBuilder()
     return master;
 }
 
-} // namespace importtest
-
-#include "import/FragmentImporter.h"
-
-namespace importtest {
-
 void spliceAtEnd(word::Package& master, const word::ImportedBody& imported)
 {
     pugi::xml_node body = master.xml(master.mainDocumentPart()).document_element().child("w:body");
@@ -282,6 +272,20 @@ void spliceAtEnd(word::Package& master, const word::ImportedBody& imported)
         else
             body.append_copy(block);
     }
+}
+
+SplicedImport importAndSplice(const PackageBuilder& master, const PackageBuilder& source, FinalSection finalSection)
+{
+    auto masterPackage = master.open();
+    auto sourcePackage = source.open();
+    word::ImportedBody imported = word::FragmentImporter(*masterPackage).import(*sourcePackage);
+    spliceAtEnd(*masterPackage, imported);
+    if (finalSection == FinalSection::Appended && imported.sectionProperties()) {
+        masterPackage->xml(masterPackage->mainDocumentPart()).document_element().child("w:body").append_copy(
+            imported.sectionProperties());
+    }
+    auto saved = roundTrip(*masterPackage);
+    return {std::move(masterPackage), std::move(imported), std::move(saved)};
 }
 
 } // namespace importtest

@@ -1,30 +1,23 @@
 #pragma once
-// Small packages for importer tests, written part by part, plus helpers that read the result.
+// Small packages for importer tests, written part by part, plus helpers that import one into a
+// master and read the result.
 
+#include "import/FragmentImporter.h"
 #include "package/Package.h"
 
 #include <pugixml.hpp>
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace importtest {
 
 inline constexpr const char* kWordNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-inline constexpr const char* kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // The namespace declarations that a word processor puts on a document part's root.
 std::string declarations();
-// `inner` wrapped in <w:document><w:body>...</w:body></w:document>.
-std::string documentXml(const std::string& bodyContent);
-
-struct PartContent {
-    std::string xml;
-    std::string contentType;
-};
 
 class PackageBuilder {
 public:
@@ -47,6 +40,10 @@ public:
     std::unique_ptr<word::Package> open(const std::string& displayName = "fixture.docx") const;
 
 private:
+    struct PartContent {
+        std::string bytes;
+        std::string contentType;
+    };
     struct Rel {
         std::string id, type, target;
         bool external;
@@ -86,22 +83,6 @@ inline constexpr const char* FontTable = "application/vnd.openxmlformats-officed
 inline constexpr const char* Theme = "application/vnd.openxmlformats-officedocument.theme+xml";
 } // namespace ct
 
-// Reading results back.
-// The package saved and opened again, so that assertions see what a reader would.
-std::unique_ptr<word::Package> roundTrip(const word::Package& package);
-pugi::xml_document parsePart(word::Package& package, const std::string& partName);
-// Every relationship reference (r:*) of every XML part that does not resolve to a relationship
-// of its part, or whose internal target part is missing: "part: id".
-std::vector<std::string> danglingReferences(word::Package& package);
-// The values of `attribute` on every element matched by `xpath` below `root`.
-std::vector<std::string> values(pugi::xml_node root, const char* xpath);
-// The part that relationship `id` of `holder` points to ("" when none).
-std::string targetOf(word::Package& package, const std::string& holder, const std::string& id);
-
-} // namespace importtest
-
-namespace importtest {
-
 // A run holding an inline picture shown from relationship `id`.
 std::string inlinePicture(int drawingId, const std::string& id);
 // A master that already uses the identifiers imported content tends to use: style names under
@@ -109,16 +90,38 @@ std::string inlinePicture(int drawingId, const std::string& id);
 // footnotes 1 and 5, comment 0.
 PackageBuilder masterBuilder();
 
-} // namespace importtest
-
-namespace word {
-struct ImportedBody;
-}
-
-namespace importtest {
+// Reading results back.
+// The package saved and opened again, so that assertions see what a reader would.
+std::unique_ptr<word::Package> roundTrip(const word::Package& package);
+pugi::xml_document parsePart(word::Package& package, const std::string& partName);
+// Every relationship reference (r:*) of every XML part that does not resolve to a relationship
+// of its part, or whose internal target part is missing: "part: id".
+std::vector<std::string> danglingReferences(word::Package& package);
+// What `xpath` matches below `root`: the values of matched attributes, the text of matched elements.
+std::vector<std::string> values(pugi::xml_node root, const char* xpath);
+// The part that relationship `id` of `holder` points to ("" when none).
+std::string targetOf(word::Package& package, const std::string& holder, const std::string& id);
 
 // Appends the imported blocks to the end of `master`'s body (before its final section), as a
 // paste at the end would, so that the whole package can be checked.
 void spliceAtEnd(word::Package& master, const word::ImportedBody& imported);
+
+// Which final section properties end up in the master after spliceAtEnd.
+enum class FinalSection {
+    Master,     // the master's own, as they were
+    Appended,   // the imported document's appended to the master's body as well
+};
+
+// One import into a master, the way most tests need it.
+struct SplicedImport {
+    std::unique_ptr<word::Package> master; // as the import and the splice left it
+    word::ImportedBody imported;
+    std::unique_ptr<word::Package> saved;  // `master` saved and opened again
+};
+
+// Opens `master` and `source`, imports the source into the master, splices the imported blocks in
+// at the end, and saves the master and opens it again.
+SplicedImport importAndSplice(const PackageBuilder& master, const PackageBuilder& source,
+                              FinalSection finalSection = FinalSection::Master);
 
 } // namespace importtest

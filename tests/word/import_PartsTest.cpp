@@ -2,6 +2,7 @@
 // workbooks and styles, diagrams, headers of section breaks. Each fixture is imported into a
 // master that already has a part named like the source's.
 
+#include "WordTestSupport.h"
 #include "import_PackageBuilder.h"
 
 #include "import/FragmentImporter.h"
@@ -9,10 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
+#include <utility>
 
 using namespace importtest;
 using word::FragmentImporter;
@@ -28,18 +26,14 @@ struct Imported {
     pugi::xml_node body() const { return document.document_element().child("w:body"); }
 };
 
-// Imports `source` into the standard master, splices it in, saves and reads the master back.
+// Imports `source` into the standard master, splices it in with its final section, saves and
+// reads the master back.
 Imported importIntoMaster(const PackageBuilder& source)
 {
-    auto master = masterBuilder().open();
-    auto sourcePackage = source.open();
-    word::ImportedBody imported = FragmentImporter(*master).import(*sourcePackage);
-    spliceAtEnd(*master, imported);
-    if (imported.sectionProperties())
-        master->xml(kMain).document_element().child("w:body").append_copy(imported.sectionProperties());
+    SplicedImport spliced = importAndSplice(masterBuilder(), source, FinalSection::Appended);
     Imported result;
-    result.master = roundTrip(*master);
-    result.warnings = imported.warnings;
+    result.master = std::move(spliced.saved);
+    result.warnings = spliced.imported.warnings;
     result.document = parsePart(*result.master, kMain);
     return result;
 }
@@ -66,16 +60,13 @@ TEST(ImportParts, PictureIsCopiedUnderAFreshNameAndRelationship)
 // changed in between makes the save fail and leaves the output as it was.
 TEST(ImportParts, PictureLeftInItsFileIsCopiedFromThereOnSaveWhileTheFileIsUnchanged)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path()
-        / ("tessolvane-parts-in-files-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string sourcePath = (folder / "source.docx").string();
-    const std::string outputPath = (folder / "output.docx").string();
-    auto write = [](const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
-    write(sourcePath, PackageBuilder()
-                          .body("<w:p>" + inlinePicture(1, "rId7") + "</w:p>")
-                          .image("rId7", "/word/media/image1.png", "picture-in-the-file")
-                          .zip());
+    const wordtest::ScratchFolder folder;
+    const std::string sourcePath = folder.file("source.docx");
+    const std::string outputPath = folder.file("output.docx");
+    wordtest::writeFile(sourcePath, PackageBuilder()
+                                        .body("<w:p>" + inlinePicture(1, "rId7") + "</w:p>")
+                                        .image("rId7", "/word/media/image1.png", "picture-in-the-file")
+                                        .zip());
 
     auto master = masterBuilder().open();
     {
@@ -92,7 +83,8 @@ TEST(ImportParts, PictureLeftInItsFileIsCopiedFromThereOnSaveWhileTheFileIsUncha
     EXPECT_EQ(saved->bytes("/word/media/image2.png"), "picture-in-the-file");
 
     // Another program rewrites the document before the next save.
-    write(sourcePath, PackageBuilder().body("<w:p/>").image("rId7", "/word/media/image1.png", "other").zip());
+    wordtest::writeFile(sourcePath,
+                        PackageBuilder().body("<w:p/>").image("rId7", "/word/media/image1.png", "other").zip());
     try {
         master->saveFile(outputPath);
         FAIL() << "saved although the document changed";
@@ -101,7 +93,6 @@ TEST(ImportParts, PictureLeftInItsFileIsCopiedFromThereOnSaveWhileTheFileIsUncha
         EXPECT_NE(e.reason().find("changed or went away"), std::string::npos) << e.what();
     }
     EXPECT_EQ(word::Package::openFile(outputPath)->bytes("/word/media/image2.png"), "picture-in-the-file");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ImportParts, OnePartReferencedTwiceIsCopiedOnce)
@@ -174,11 +165,8 @@ TEST(ImportParts, ChartComesWithItsWorkbookAndStyleParts)
         .relationship("/word/charts/chart1.xml", "rId2", type::ChartStyle, "style1.xml")
         .relationship("/word/charts/chart1.xml", "rId1", type::Package, "../embeddings/Workbook1.xlsx");
     PackageBuilder master = masterBuilder();
-    auto masterPackage = master.part("/word/charts/chart1.xml", "<c:chartSpace xmlns:c=\"c\"/>", ct::Chart).open();
-    auto sourcePackage = source.open();
-    const word::ImportedBody imported = FragmentImporter(*masterPackage).import(*sourcePackage);
-    spliceAtEnd(*masterPackage, imported);
-    auto saved = roundTrip(*masterPackage);
+    master.part("/word/charts/chart1.xml", "<c:chartSpace xmlns:c=\"c\"/>", ct::Chart);
+    const auto [masterPackage, imported, saved] = importAndSplice(master, source);
 
     const std::string chart = targetOf(*saved, kMain, values(imported.body(), "//c:chart/@r:id").at(0));
     EXPECT_NE(chart, "/word/charts/chart1.xml");
@@ -245,11 +233,7 @@ TEST(ImportParts, SectionBreakKeepsItsHeaderWithTheHeadersOwnPicture)
         .relationship("/word/header1.xml", "rId1", type::Image, "media/logo.png");
     PackageBuilder master = masterBuilder();
     master.part("/word/header1.xml", "<w:hdr xmlns:w=\"" + std::string(kWordNs) + "\"/>", ct::Header);
-    auto masterPackage = master.open();
-    auto sourcePackage = source.open();
-    const word::ImportedBody imported = FragmentImporter(*masterPackage).import(*sourcePackage);
-    spliceAtEnd(*masterPackage, imported);
-    auto saved = roundTrip(*masterPackage);
+    const auto [masterPackage, imported, saved] = importAndSplice(master, source);
 
     const std::string inBreak = values(imported.body(), "//w:sectPr/w:headerReference/@r:id").at(0);
     const std::string header = targetOf(*saved, kMain, inBreak);

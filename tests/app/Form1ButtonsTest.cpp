@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "ListEntries.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -8,14 +9,6 @@
 
 namespace tessolvane::testing {
 namespace {
-
-QStringList entries(QTreeWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(0));
-    return texts;
-}
 
 // What a click left behind.
 struct Observed {
@@ -40,12 +33,9 @@ class Form1Buttons : public FormFixture, public ::testing::WithParamInterface<Bu
 protected:
     void SetUp() override
     {
-        stored("Snapshot", "kept");
-        Form1& window = form();
-        window.Form_Load();
+        Form1& window = loadedAfterAnEarlierRun();
         window.show();
-        for (const char* path : {"/d/a.docx", "/d/b.docx", "/d/c.docx"})
-            window.listView1()->addTopLevelItem(new QTreeWidgetItem(QStringList{path}));
+        fill(window.listView1(), {"/d/a.docx", "/d/b.docx", "/d/c.docx"});
         QTreeWidgetItem* middle = window.listView1()->topLevelItem(1);
         window.listView1()->setCurrentItem(middle);
         middle->setSelected(true);

@@ -60,19 +60,31 @@ TEST_F(FormLoad, FailingSampleListIsReportedAt108And124AndStartUpGoesOn)
     EXPECT_EQ(form().text1()->text(), QString("##"));
 }
 
-TEST_F(FormLoad, HomePageOpensOnlyWhenTheDrawIsSeven)
+struct HomePageCase {
+    const char* name;
+    int draw;
+    QStringList opened;
+};
+
+void PrintTo(const HomePageCase& row, std::ostream* out)
 {
-    draw = 7;
-    form().Form_Load();
-    EXPECT_EQ(interaction.shellOpened, QStringList{QString::fromLatin1(HomePageAddress)});
+    *out << row.name;
 }
 
-TEST_F(FormLoad, HomePageStaysClosedOnOtherDraws)
+class HomePage : public FormFixture, public ::testing::WithParamInterface<HomePageCase> {};
+
+TEST_P(HomePage, OpensOnlyWhenTheDrawIsSeven)
 {
-    draw = 8;
+    draw = GetParam().draw;
     form().Form_Load();
-    EXPECT_TRUE(interaction.shellOpened.isEmpty());
+    EXPECT_EQ(interaction.shellOpened, GetParam().opened);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FormLoad, HomePage,
+    ::testing::Values(HomePageCase{"OpensOnSeven", 7, {QString::fromLatin1(HomePageAddress)}},
+                      HomePageCase{"StaysClosedOnOtherDraws", 8, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HomePageDraw, ClockSeededDrawStaysWithinOneToHundred)
 {
@@ -160,10 +172,7 @@ using OptionHandlers = FormFixture;
 
 TEST_F(OptionHandlers, ClickingLandscapeThenPortraitWritesBothKeysPortraitFirst)
 {
-    stored("Snapshot", "kept");
-    Form1& window = form();
-    window.Form_Load();
-    writes.clear();
+    Form1& window = loadedAfterAnEarlierRun();
 
     QTest::mouseClick(window.option2(), Qt::LeftButton);
     EXPECT_EQ(writes, (QStringList{"Option1=False", "Option2=True"}));
@@ -176,10 +185,7 @@ TEST_F(OptionHandlers, ClickingLandscapeThenPortraitWritesBothKeysPortraitFirst)
 
 TEST_F(OptionHandlers, Check3StoresZeroAndOne)
 {
-    stored("Snapshot", "kept");
-    Form1& window = form();
-    window.Form_Load();
-    writes.clear();
+    Form1& window = loadedAfterAnEarlierRun();
 
     QTest::mouseClick(window.check3(), Qt::LeftButton);
     QTest::mouseClick(window.check3(), Qt::LeftButton);
@@ -202,10 +208,7 @@ TEST_F(OptionHandlers, GreyedCheck3RestoredFromTheStoreBecomesTwoStateOnClick)
 
 TEST_F(OptionHandlers, TypingWritesTheWholeTextAtEveryKeystroke)
 {
-    stored("Snapshot", "kept");
-    Form1& window = form();
-    window.Form_Load();
-    writes.clear();
+    Form1& window = loadedAfterAnEarlierRun();
 
     QTest::keyClicks(window.text1(), "abc");
     EXPECT_EQ(writes, (QStringList{"Text1=a", "Text1=ab", "Text1=abc"}));
@@ -215,9 +218,7 @@ TEST_F(OptionHandlers, TypingWritesTheWholeTextAtEveryKeystroke)
 
 TEST_F(OptionHandlers, UnwritableStoreIsToldToTheUserNotCrashed)
 {
-    stored("Snapshot", "kept");
-    Form1& window = form();
-    window.Form_Load();
+    Form1& window = loadedAfterAnEarlierRun();
     QFile::remove(settings.fileName());
     QDir().mkpath(settings.fileName()); // a folder where the file must go: writes fail
 

@@ -53,18 +53,18 @@ protected:
         return *form_;
     }
 
-    // The "at line" numbers of the error reports shown so far.
-    QList<int> reportedLines() const
+    // The window loaded as after an earlier run (its sample list stored), with start-up's
+    // writes forgotten.
+    Form1& loadedAfterAnEarlierRun()
     {
-        QList<int> lines;
-        for (const MessageRequest& m : interaction.messages) {
-            if (m.caption != QLatin1String("Application Error"))
-                continue;
-            const qsizetype at = m.text.indexOf(QLatin1String("at line "));
-            lines.append(m.text.mid(at + 8, m.text.indexOf(QLatin1Char('\r'), at) - at - 8).toInt());
-        }
-        return lines;
+        stored("Snapshot", "kept");
+        form().Form_Load();
+        writes.clear();
+        return form();
     }
+
+    // The "at line" numbers of the error reports shown so far.
+    QList<int> reportedLines() const { return interaction.reportedLines(); }
 
     QTemporaryDir folder;
     QString programFolder;

@@ -1,3 +1,4 @@
+#include "QtPrinting.h"
 #include "shell/Interaction.h"
 #include "shell/OpenDialogResult.h"
 #include "shell/QtInteraction.h"

@@ -1,3 +1,4 @@
+#include "QtPrinting.h"
 #include "form/ProgramFolder.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/QtInteraction.h"
@@ -9,27 +10,38 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace tessolvane {
 namespace {
 
-// Runs `act` on the modal dialog as soon as it shows.
-void whenModalShows(std::function<void(QWidget*)> act)
+// Runs `act` on the modal dialog as soon as it shows, while the returned timer lives. A dialog
+// that `act` leaves open (a failed ASSERT returns early) is rejected, so that the call showing it
+// returns instead of waiting for the test's timeout.
+[[nodiscard]] std::unique_ptr<QTimer> whenModalShows(std::function<void(QWidget*)> act)
 {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
+    auto poll = std::make_unique<QTimer>();
+    QObject::connect(poll.get(), &QTimer::timeout, [timer = poll.get(), act] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        timer->stop();
+        act(modal);
+        if (modal && modal->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal.data()))
+                dialog->reject();
+            else
+                modal->close();
         }
     });
     poll->start(10);
+    return poll;
 }
 
 TEST(QtInteraction, MessageBoxShowsCaptionIconButtonsAndLinesAndReturnsTheChoice)
@@ -38,7 +50,7 @@ TEST(QtInteraction, MessageBoxShowsCaptionIconButtonsAndLinesAndReturnsTheChoice
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString defaultButton;
-    whenModalShows([&](QWidget* modal) {
+    const auto answer = whenModalShows([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
         caption = box->windowTitle();
@@ -66,7 +78,7 @@ TEST(QtInteraction, MessageWithoutCaptionCarriesTheApplicationTitle)
 {
     QtInteraction interaction;
     QString caption;
-    whenModalShows([&](QWidget* modal) {
+    const auto answer = whenModalShows([&](QWidget* modal) {
         caption = modal->windowTitle();
         static_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
     });
@@ -79,7 +91,7 @@ TEST(QtInteraction, MessageWithoutCaptionCarriesTheApplicationTitle)
 TEST(QtInteraction, InputBoxGivesTheTypedTextOrEmptyWhenCancelled)
 {
     QtInteraction interaction;
-    whenModalShows([](QWidget* modal) {
+    const auto answer = whenModalShows([](QWidget* modal) {
         auto* dialog = qobject_cast<QInputDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->textValue(), QString("doc"));
@@ -88,7 +100,7 @@ TEST(QtInteraction, InputBoxGivesTheTypedTextOrEmptyWhenCancelled)
     });
     EXPECT_EQ(interaction.inputBox("Extension?", "Caption", "doc"), QString("docx"));
 
-    whenModalShows([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    const auto cancel = whenModalShows([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(interaction.inputBox("Extension?", "Caption", "doc"), QString());
 }
 
@@ -111,7 +123,7 @@ TEST_F(QtFileDialogs, MultiSelectGivesFolderAndNamesSeparatedByNul)
     make("b.doc");
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
     QStringList filters;
-    whenModalShows([&](QWidget* modal) {
+    const auto answer = whenModalShows([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         mode = dialog->fileMode();
@@ -132,7 +144,7 @@ TEST_F(QtFileDialogs, MultiSelectGivesFolderAndNamesSeparatedByNul)
 
 TEST_F(QtFileDialogs, CancelGivesEmptyText)
 {
-    whenModalShows([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    const auto answer = whenModalShows([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(interaction.showOpenDialog(FileDialogRequest{}), QString());
 }
 
@@ -141,7 +153,7 @@ TEST_F(QtFileDialogs, FolderBrowserStartsInTheInitialFolder)
     QDir(folder.path()).mkpath("start/inner");
     const QString start = folder.filePath("start");
     QString shownFolder;
-    whenModalShows([&](QWidget* modal) {
+    const auto answer = whenModalShows([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         shownFolder = dialog->directory().absolutePath();

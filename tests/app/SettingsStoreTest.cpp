@@ -1,3 +1,4 @@
+#include "QtPrinting.h"
 #include "shell/SettingsStore.h"
 
 #include <QFile>

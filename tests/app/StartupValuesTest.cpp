@@ -1,3 +1,4 @@
+#include "QtPrinting.h"
 #include "form/StartupValues.h"
 #include "shell/ApplicationTitle.h"
 

@@ -138,15 +138,15 @@ void PrintTo(const HoverCase& row, std::ostream* out)
     *out << row.name;
 }
 
-class PointerRuleCases : public FormFixture, public ::testing::WithParamInterface<HoverCase> {
-protected:
-    void moveOver(QWidget* target, QPoint point)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(target->mapToGlobal(point)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &move);
-    }
-};
+// A pointer move without buttons, delivered to `target` at `point`.
+void moveOver(QWidget* target, QPoint point)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(point), QPointF(target->mapToGlobal(point)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
+
+class PointerRuleCases : public FormFixture, public ::testing::WithParamInterface<HoverCase> {};
 
 TEST_P(PointerRuleCases, MoveSetsTheControlsModeOrLeavesItAlone)
 {
@@ -201,12 +201,10 @@ TEST_F(Cosmetics, MovingFromAButtonToAFrameGivesTheArrowBack)
     ASSERT_TRUE(QFile::copy(handCursorSource(), QDir(programFolder).filePath("HAND-M.CUR")));
     Form1& window = form();
     window.Form_Load();
-    QMouseEvent overButton(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window.pushButton2(), &overButton);
+    moveOver(window.pushButton2(), {5, 5});
     EXPECT_EQ(window.cursor().hotSpot(), QPoint(5, 0)) << "the hand shows over the button";
 
-    QMouseEvent overFrame(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window.frame1(), &overFrame);
+    moveOver(window.frame1(), {2, 2});
     EXPECT_EQ(window.pointer().mode(), PointerMode::Default);
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
 }

@@ -1,10 +1,10 @@
 #include "DocumentScan.h"
+#include "UnprivilegedScope.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,25 +99,6 @@ TEST_F(DocumentScanTest, MissingItemIsAnError)
     EXPECT_THROW(scan({"a.docx", "missing.docx"}), cli::ScanError);
 }
 
-// Runs a scope as the user "nobody" when the tests run as root, so that permission bits stop
-// reading as they do for a user.
-class ActAsUser {
-public:
-    ActAsUser() { dropped_ = ::geteuid() == 0 && ::seteuid(NobodyUser) == 0; }
-    ~ActAsUser()
-    {
-        if (dropped_ && ::seteuid(0) != 0)
-            std::terminate(); // the rest of the suite would run as the wrong user
-    }
-    ActAsUser(const ActAsUser&) = delete;
-    ActAsUser& operator=(const ActAsUser&) = delete;
-    bool permissionsApply() const { return dropped_ || ::geteuid() != 0; }
-
-private:
-    static constexpr uid_t NobodyUser = 65534;
-    bool dropped_ = false;
-};
-
 TEST_F(DocumentScanTest, UnreadableSubfolderIsLeftOutWithAWarning)
 {
     touch("locked/a.docx");
@@ -125,7 +106,7 @@ TEST_F(DocumentScanTest, UnreadableSubfolderIsLeftOutWithAWarning)
     fs::permissions(root_ / "locked", fs::perms::none);
     cli::ScanResult result;
     {
-        ActAsUser user;
+        tessolvane::testing::UnprivilegedScope user;
         if (!user.permissionsApply())
             GTEST_SKIP() << "running as root and cannot act as another user";
         result = scanDocuments({root_.string()}, "docx");

@@ -44,7 +44,7 @@ TEST_P(RunGatheringTest, RunsTheOperationsInOrderWithTwoInstancesPerDocument)
         expectedCaptions.append(QStringLiteral("Processing: ") + QFileInfo(document).fileName());
     expectedCaptions.append(expectedCaptions.back());
     EXPECT_EQ(captions, expectedCaptions);
-    EXPECT_EQ(plainMessages(window.interaction), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(window.interaction.plainMessageTexts(), QStringList{QStringLiteral("Done.")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +192,7 @@ TEST_F(InsertionRunTest, SecondClickWhileTheRunYieldsDoesNothing)
 
     EXPECT_EQ(clicksDuringRun, 4); // three documents, then the removal of the temporary document
     EXPECT_EQ(recording.instancesStarted(), 2 * 3 + 2);
-    EXPECT_EQ(plainMessages(window.interaction), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(window.interaction.plainMessageTexts(), QStringList{QStringLiteral("Done.")});
     EXPECT_TRUE(reportedLines(window.interaction, QStringLiteral("in Pelagrin2021/08/31.Form1.PushButton2_Click ")).empty());
     EXPECT_EQ(withoutEmpty(readDocument(master).texts()), masterWith(documentTexts(1) + documentTexts(2) + documentTexts(3)));
     EXPECT_FALSE(run.RunInProgress());

@@ -31,7 +31,7 @@ TEST_F(RunFaultTest, ExistingTempDocOfTheUserSurvivesTheRun)
     EXPECT_EQ(fileBytes(workspace.path(QStringLiteral("temp.doc"))), users);
     EXPECT_EQ(workspace.entries(), (QStringList{"doc1.docx", "doc2.docx", "master.docx", "temp.doc"}));
     EXPECT_EQ(withoutEmpty(readDocument(master).texts()), masterWith(documentTexts(1) + documentTexts(2)));
-    EXPECT_EQ(plainMessages(window.interaction), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(window.interaction.plainMessageTexts(), QStringList{QStringLiteral("Done.")});
 }
 
 TEST_F(RunFaultTest, NoMasterStopsAfterItsReportBeforeAnyDocumentIsTouched)
@@ -75,7 +75,7 @@ TEST_P(MissingMarkerTest, LeavesTheMasterByteForByteAndSaysWhy)
     run.PushButton2_Click();
 
     EXPECT_EQ(fileBytes(master), before);
-    const QStringList messages = plainMessages(window.interaction);
+    const QStringList messages = window.interaction.plainMessageTexts();
     ASSERT_EQ(messages.size(), 1);
     const QString expected = row.expectedMessage.contains(QStringLiteral("%1"))
         ? row.expectedMessage.arg(QDir::toNativeSeparators(master))
@@ -149,7 +149,7 @@ TEST_P(UnreadableDocumentTest, ContributesNothing)
     const DocumentReadBack readBack = readDocument(master);
     EXPECT_EQ(withoutEmpty(readBack.texts()), masterWith(inserted));
     EXPECT_EQ(readBack.pageBreaks(), row.expectedPageBreaks);
-    EXPECT_EQ(plainMessages(window.interaction), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(window.interaction.plainMessageTexts(), QStringList{QStringLiteral("Done.")});
     EXPECT_FALSE(QFile::exists(workspace.path(QStringLiteral("temp.doc"))));
 }
 
@@ -170,7 +170,7 @@ TEST_F(RunFaultTest, NoReadableDocumentLeavesTheMasterAlone)
     makeRun().PushButton2_Click();
 
     EXPECT_EQ(fileBytes(master), before);
-    EXPECT_EQ(plainMessages(window.interaction).last(),
+    EXPECT_EQ(window.interaction.plainMessageTexts().last(),
               QStringLiteral("None of the files to be inserted could be read, so the master file was not changed:\r\n")
                   + QDir::toNativeSeparators(master));
     EXPECT_EQ(workspace.entries(), (QStringList{"master.docx", "not_a_document.docx"}));
@@ -180,7 +180,7 @@ TEST_F(RunFaultTest, MasterThatIsNoDocumentIsReportedAndLeftAlone)
 {
     listDocuments(1);
     QFile::remove(master);
-    QFile::copy(QDir(fixtureFolder()).filePath(QStringLiteral("not_a_document.docx")), master);
+    master = workspace.copy(QStringLiteral("not_a_document.docx"), QStringLiteral("master.docx"));
     const QByteArray before = fileBytes(master);
 
     makeRun().PushButton2_Click();
@@ -189,7 +189,7 @@ TEST_F(RunFaultTest, MasterThatIsNoDocumentIsReportedAndLeftAlone)
     const std::vector<int> lines = reportedLines(window.interaction, RunLocation);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), 144);
-    EXPECT_TRUE(plainMessages(window.interaction).last().startsWith(QStringLiteral("The files could not be inserted, so the master file was not changed")));
+    EXPECT_TRUE(window.interaction.plainMessageTexts().last().startsWith(QStringLiteral("The files could not be inserted, so the master file was not changed")));
     EXPECT_EQ(workspace.entries(), (QStringList{"doc1.docx", "master.docx"}));
 }
 
@@ -258,7 +258,7 @@ TEST_F(RunFaultTest, MarkerOutsideAsciiIsFound)
     const QStringList expected = QStringList{QStringLiteral("Master opening paragraph"), QStringLiteral("Vorher «Einfügen ✓»")}
         + documentTexts(1) + documentTexts(2) + QStringList{QStringLiteral(" nachher"), QStringLiteral("Master closing paragraph")};
     EXPECT_EQ(withoutEmpty(readDocument(master).texts()), expected);
-    EXPECT_EQ(plainMessages(window.interaction), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(window.interaction.plainMessageTexts(), QStringList{QStringLiteral("Done.")});
 }
 
 // Entries removed while the run yields: the positions beyond the shortened list are reported
@@ -275,7 +275,7 @@ TEST_F(RunFaultTest, ListShortenedDuringTheRun)
 
     EXPECT_EQ(reportedLines(window.interaction, RunLocation), (std::vector<int>{114, 114}));
     EXPECT_EQ(withoutEmpty(readDocument(master).texts()), masterWith(documentTexts(1) + documentTexts(2)));
-    EXPECT_EQ(plainMessages(window.interaction), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(window.interaction.plainMessageTexts(), QStringList{QStringLiteral("Done.")});
 }
 
 // A few hundred documents: all of them in order, one yield per document, nothing left behind.
@@ -298,7 +298,7 @@ TEST_F(RunFaultTest, SeveralHundredDocuments)
     EXPECT_EQ(recording.instancesStarted(), 2 * static_cast<int>(paths.size()) + 2);
     EXPECT_EQ(withoutEmpty(readDocument(master).texts()), masterWith(expected));
     EXPECT_EQ(workspace.entries(), QStringList{"master.docx"});
-    EXPECT_EQ(plainMessages(window.interaction), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(window.interaction.plainMessageTexts(), QStringList{QStringLiteral("Done.")});
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "RunFixture.h"
 
+#include "ListEntries.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,25 +125,24 @@ QByteArray fileBytes(const QString& path)
 
 std::vector<int> reportedLines(const tessolvane::testing::ScriptedInteraction& interaction, const QString& location)
 {
-    std::vector<int> lines;
-    const QString marker = location + QStringLiteral("at line ");
-    for (const MessageRequest& message : interaction.messages) {
-        const qsizetype at = message.text.indexOf(marker);
-        if (message.caption != QStringLiteral("Application Error") || at < 0)
-            continue;
-        const qsizetype start = at + marker.size();
-        lines.push_back(message.text.mid(start, message.text.indexOf(QLatin1Char('\r'), start) - start).toInt());
-    }
-    return lines;
+    const QList<int> lines = interaction.reportedLines(location);
+    return {lines.begin(), lines.end()};
 }
 
-QStringList plainMessages(const tessolvane::testing::ScriptedInteraction& interaction)
+QStringList documentTexts(int n)
 {
-    QStringList texts;
-    for (const MessageRequest& message : interaction.messages) {
-        if (message.caption != QStringLiteral("Application Error"))
-            texts.append(message.text);
-    }
+    return {QStringLiteral("Document %1 first paragraph").arg(n), QStringLiteral("Document %1 second paragraph").arg(n)};
+}
+
+QStringList masterWith(const QStringList& inserted)
+{
+    return QStringList{QStringLiteral("Master opening paragraph"), QStringLiteral("Before the marker [[INSERT]]")} + inserted
+        + QStringList{QStringLiteral(" after the marker"), QStringLiteral("Master closing paragraph")};
+}
+
+QStringList withoutEmpty(QStringList texts)
+{
+    texts.removeAll(QString());
     return texts;
 }
 
@@ -157,14 +158,13 @@ RunWindow::RunWindow(word::Launcher& launcherToUse, word::Clipboard& clipboardTo
 
 void RunWindow::addDocuments(const QStringList& paths)
 {
-    for (const QString& path : paths)
-        listView1.addTopLevelItem(new QTreeWidgetItem(QStringList{path}));
+    tessolvane::testing::fill(&listView1, paths);
 }
 
 void RunWindow::setMaster(const QString& path)
 {
     listView2.clear();
-    listView2.addTopLevelItem(new QTreeWidgetItem(QStringList{path}));
+    tessolvane::testing::fill(&listView2, {path});
 }
 
 RunControls RunWindow::controls()

@@ -64,8 +64,13 @@ OfficeText readWithOffice(const QString& path);
 
 // The line numbers of the error reports shown for `location`, in order.
 std::vector<int> reportedLines(const tessolvane::testing::ScriptedInteraction& interaction, const QString& location);
-// The texts of the messages that are not error reports, in order.
-QStringList plainMessages(const tessolvane::testing::ScriptedInteraction& interaction);
+
+// The paragraphs listed document doc<n>.docx brings along.
+QStringList documentTexts(int n);
+// The master's paragraphs with `inserted` placed after its marker.
+QStringList masterWith(const QStringList& inserted);
+// The texts without the empty ones.
+QStringList withoutEmpty(QStringList texts);
 
 // The window's controls as the run sees them, on the offscreen platform.
 class RunWindow {

@@ -35,25 +35,6 @@ protected:
         return paths;
     }
 
-    // The paragraphs a listed document brings along.
-    static QStringList documentTexts(int n)
-    {
-        return {QStringLiteral("Document %1 first paragraph").arg(n), QStringLiteral("Document %1 second paragraph").arg(n)};
-    }
-
-    // The master's paragraphs with `inserted` placed after its marker.
-    static QStringList masterWith(const QStringList& inserted)
-    {
-        return QStringList{QStringLiteral("Master opening paragraph"), QStringLiteral("Before the marker [[INSERT]]")}
-            + inserted + QStringList{QStringLiteral(" after the marker"), QStringLiteral("Master closing paragraph")};
-    }
-
-    static QStringList withoutEmpty(QStringList texts)
-    {
-        texts.removeAll(QString());
-        return texts;
-    }
-
     InsertionRun makeRun() { return InsertionRun(window.controls()); }
 
     Workspace workspace;

@@ -1,6 +1,7 @@
 // The desktop clipboard: our fragments go there beside their plain text, and nothing that other
 // programs put there is taken for a fragment.
 
+#include "QtPrinting.h"
 #include "SystemClipboard.h"
 
 #include <QClipboard>

@@ -16,6 +16,36 @@ namespace {
 
 enum class Operation { Copy, Create, Append, LastOne };
 
+// Runs `operation` on `path`; what CopyDocumentByFile returns, true for the others.
+bool perform(TransferOperations& operations, Operation operation, const QString& path,
+             Contribution contribution = Contribution::ClipboardContent, bool takeBackTrailingBreak = false)
+{
+    switch (operation) {
+    case Operation::Copy:
+        return operations.CopyDocumentByFile(path);
+    case Operation::Create:
+        operations.CreateClipboardWithDocumentByFile(path, contribution);
+        break;
+    case Operation::Append:
+        operations.AppendClipboardToDocumentByFile(path, contribution);
+        break;
+    case Operation::LastOne:
+        operations.AppendClipboardToDocumentByFileLastOne(path, contribution, takeBackTrailingBreak);
+        break;
+    }
+    return true;
+}
+
+// The engine behind a recording launcher, with the window's controls and a private folder.
+class EngineTransferTest : public ::testing::Test {
+protected:
+    Workspace workspace;
+    word::InMemoryClipboard clipboard;
+    word::EngineLauncher engine{clipboard};
+    word::RecordingLauncher recording{engine};
+    RunWindow window{recording, clipboard};
+};
+
 struct FailingStartCase {
     const char* name;
     Operation operation;
@@ -38,19 +68,9 @@ TEST_P(TransferWithoutWordTest, ReportsEveryStepThatNeedsTheInstance)
     TransferOperations operations(window.controls());
     const QString path = QStringLiteral("gathered.docx");
 
-    switch (row.operation) {
-    case Operation::Copy:
-        EXPECT_FALSE(operations.CopyDocumentByFile(path));
-        break;
-    case Operation::Create:
-        operations.CreateClipboardWithDocumentByFile(path);
-        break;
-    case Operation::Append:
-        operations.AppendClipboardToDocumentByFile(path);
-        break;
-    case Operation::LastOne:
-        operations.AppendClipboardToDocumentByFileLastOne(path);
-        break;
+    const bool copied = perform(operations, row.operation, path);
+    if (row.operation == Operation::Copy) {
+        EXPECT_FALSE(copied);
     }
 
     const QString location = procedureLocation(QStringLiteral("Pelagrin"), QStringLiteral("Word"), QString::fromLatin1(row.procedure));
@@ -81,17 +101,12 @@ struct CallsCase {
     std::vector<std::string> calls; // "%path" stands for the operation's path
 };
 
-class TransferCallsTest : public ::testing::TestWithParam<CallsCase> {};
+class TransferCallsTest : public EngineTransferTest, public ::testing::WithParamInterface<CallsCase> {};
 
 // The calls each operation makes, with their arguments, as the word processor receives them.
 TEST_P(TransferCallsTest, MakesItsCallsInOrder)
 {
     const CallsCase& row = GetParam();
-    Workspace workspace;
-    word::InMemoryClipboard clipboard;
-    word::EngineLauncher engine(clipboard);
-    word::RecordingLauncher recording(engine);
-    RunWindow window(recording, clipboard);
     window.check3.setChecked(row.pageBreaks);
     (row.portrait ? window.option1 : window.option2).setChecked(true);
     TransferOperations operations(window.controls());
@@ -101,22 +116,8 @@ TEST_P(TransferCallsTest, MakesItsCallsInOrder)
         operations.CreateClipboardWithDocumentByFile(gathered);
     recording.clearCalls();
 
-    QString path = gathered;
-    switch (row.operation) {
-    case Operation::Copy:
-        path = workspace.copy(QStringLiteral("doc2.docx"));
-        operations.CopyDocumentByFile(path);
-        break;
-    case Operation::Create:
-        operations.CreateClipboardWithDocumentByFile(path, row.contribution);
-        break;
-    case Operation::Append:
-        operations.AppendClipboardToDocumentByFile(path, row.contribution);
-        break;
-    case Operation::LastOne:
-        operations.AppendClipboardToDocumentByFileLastOne(path, row.contribution, row.takeBackTrailingBreak);
-        break;
-    }
+    const QString path = row.operation == Operation::Copy ? workspace.copy(QStringLiteral("doc2.docx")) : gathered;
+    perform(operations, row.operation, path, row.contribution, row.takeBackTrailingBreak);
 
     std::vector<std::string> expected;
     for (std::string call : row.calls) {
@@ -162,12 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "Selection.TypeBackspace", "ActiveDocument.SaveAs(%path)", "Quit"}}),
     [](const ::testing::TestParamInfo<CallsCase>& info) { return std::string(info.param.name); });
 
-TEST(CopyDocumentByFileTest, MissingDocumentReportsItsStepsAndLeavesNoFragment)
+using CopyDocumentByFileTest = EngineTransferTest;
+
+TEST_F(CopyDocumentByFileTest, MissingDocumentReportsItsStepsAndLeavesNoFragment)
 {
-    Workspace workspace;
-    word::InMemoryClipboard clipboard;
-    word::EngineLauncher engine(clipboard);
-    RunWindow window(engine, clipboard);
     TransferOperations operations(window.controls());
 
     ASSERT_TRUE(operations.CopyDocumentByFile(workspace.copy(QStringLiteral("doc1.docx"))));
@@ -181,12 +180,8 @@ TEST(CopyDocumentByFileTest, MissingDocumentReportsItsStepsAndLeavesNoFragment)
     EXPECT_FALSE(left && left->fragmentPackage) << "the earlier document must not stay on the clipboard";
 }
 
-TEST(CopyDocumentByFileTest, LeavesTheDocumentUnchanged)
+TEST_F(CopyDocumentByFileTest, LeavesTheDocumentUnchanged)
 {
-    Workspace workspace;
-    word::InMemoryClipboard clipboard;
-    word::EngineLauncher engine(clipboard);
-    RunWindow window(engine, clipboard);
     const QString document = workspace.copy(QStringLiteral("doc2.docx"));
     const QByteArray before = fileBytes(document);
 
@@ -235,14 +230,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PasteCase{"BothFail", true, true, {"PasteAndFormat(0)", "Paste"}, true}),
     [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
-// A failing plain paste inside a gathering operation is reported as the operation's paste step.
-TEST(CreateClipboardWithDocumentByFileTest, EmptyClipboardIsReportedAtThePasteStep)
-{
-    Workspace workspace;
-    word::InMemoryClipboard clipboard;
-    word::EngineLauncher engine(clipboard);
-    RunWindow window(engine, clipboard);
+using CreateClipboardWithDocumentByFileTest = EngineTransferTest;
 
+// A failing plain paste inside a gathering operation is reported as the operation's paste step.
+TEST_F(CreateClipboardWithDocumentByFileTest, EmptyClipboardIsReportedAtThePasteStep)
+{
     TransferOperations(window.controls()).CreateClipboardWithDocumentByFile(workspace.path(QStringLiteral("gathered.docx")));
 
     const QString location = procedureLocation(QStringLiteral("Pelagrin"), QStringLiteral("Word"), QStringLiteral("CreateClipboardWithDocumentByFile"));

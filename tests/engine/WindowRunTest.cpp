@@ -1,6 +1,7 @@
 // The engine plugged into the real main window: start-up's check of the word processor, and
 // "Start Inserting" clicked on a window whose lists and options are filled as a user would.
 
+#include "ListEntries.h"
 #include "RecordedOperations.h"
 #include "RunFixture.h"
 #include "ScriptedInteraction.h"
@@ -25,6 +26,8 @@
 namespace tessolvane::engine::testing {
 namespace {
 
+using tessolvane::testing::fill;
+
 class WindowRunTest : public ::testing::Test {
 protected:
     WindowRunTest()
@@ -46,8 +49,6 @@ protected:
         return *form;
     }
 
-    static void addEntry(QTreeWidget* list, const QString& path) { list->addTopLevelItem(new QTreeWidgetItem(QStringList{path})); }
-
     Workspace workspace;
     SettingsStore settings;
     tessolvane::testing::ScriptedInteraction interaction;
@@ -66,9 +67,9 @@ TEST_F(WindowRunTest, StartInsertingWritesTheMasterAsTheWindowSays)
     ASSERT_EQ(quits, 0);
 
     const QString master = workspace.copy(QStringLiteral("master.docx"));
-    addEntry(window.listView2(), master);
+    fill(window.listView2(), {master});
     for (const char* name : {"doc1.docx", "doc2.docx", "doc3.docx"})
-        addEntry(window.listView1(), workspace.copy(QString::fromLatin1(name)));
+        fill(window.listView1(), {workspace.copy(QString::fromLatin1(name))});
     window.text1()->setText(QStringLiteral("[[insert]]"));
     window.check3()->setChecked(true);
     window.option2()->setChecked(true);
@@ -84,18 +85,12 @@ TEST_F(WindowRunTest, StartInsertingWritesTheMasterAsTheWindowSays)
     EXPECT_EQ(window.pointer().mode(), PointerMode::Default);
 
     const DocumentReadBack readBack = readDocument(master);
-    QStringList texts = readBack.texts();
-    texts.removeAll(QString());
-    EXPECT_EQ(texts, (QStringList{"Master opening paragraph", "Before the marker [[INSERT]]", "Document 1 first paragraph",
-                                  "Document 1 second paragraph", "Document 2 first paragraph", "Document 2 second paragraph",
-                                  "Document 3 first paragraph", "Document 3 second paragraph", " after the marker",
-                                  "Master closing paragraph"}));
+    const QStringList texts = withoutEmpty(readBack.texts());
+    EXPECT_EQ(texts, masterWith(documentTexts(1) + documentTexts(2) + documentTexts(3)));
     EXPECT_EQ(readBack.pageBreaks(), 2);
     const OfficeText office = readWithOffice(master);
     if (office.available) {
-        QStringList lines = office.lines;
-        lines.removeAll(QString());
-        EXPECT_EQ(lines, texts) << "LibreOffice reads the same paragraphs";
+        EXPECT_EQ(withoutEmpty(office.lines), texts) << "LibreOffice reads the same paragraphs";
     }
     EXPECT_EQ(readBack.sections, (QStringList{"portrait", "landscape", "portrait"}));
     EXPECT_FALSE(QFile::exists(workspace.path(QStringLiteral("temp.doc"))));
@@ -109,9 +104,8 @@ TEST_F(WindowRunTest, ClickingStartInsertingAgainDuringTheRunDoesNothing)
     word::RecordingLauncher recording(engine);
     Form1& window = makeForm(recording);
     const QString master = workspace.copy(QStringLiteral("master.docx"));
-    addEntry(window.listView2(), master);
-    addEntry(window.listView1(), workspace.copy(QStringLiteral("doc1.docx")));
-    addEntry(window.listView1(), workspace.copy(QStringLiteral("doc2.docx")));
+    fill(window.listView2(), {master});
+    fill(window.listView1(), {workspace.copy(QStringLiteral("doc1.docx")), workspace.copy(QStringLiteral("doc2.docx"))});
     window.text1()->setText(QStringLiteral("[[INSERT]]"));
     int clicksDuringRun = 0;
     interaction.onYield = [&] {
@@ -123,8 +117,7 @@ TEST_F(WindowRunTest, ClickingStartInsertingAgainDuringTheRunDoesNothing)
 
     EXPECT_EQ(recording.instancesStarted(), 2 * 2 + 2);
     EXPECT_EQ(interaction.messageTexts(), QStringList{QStringLiteral("Done.")});
-    QStringList texts = readDocument(master).texts();
-    texts.removeAll(QString());
+    const QStringList texts = withoutEmpty(readDocument(master).texts());
     EXPECT_EQ(texts.count(QStringLiteral("Document 1 first paragraph")), 1);
     EXPECT_EQ(texts.count(QStringLiteral("Document 2 first paragraph")), 1);
 

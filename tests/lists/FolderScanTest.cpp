@@ -5,6 +5,7 @@
 #include "ListHarness.h"
 #include "ListItems.h"
 #include "TreeMaker.h"
+#include "UnprivilegedScope.h"
 #include "shell/ApplicationTitle.h"
 
 #include <QTreeWidget>
@@ -93,8 +94,8 @@ TEST(AddFolder, UnreadableFolderAddsNoFilesAndNoMessage)
     ListItems list(harness.listView1);
     QStringList folders{tree.root() + u'/'};
     {
-        testing::UnprivilegedScope asUser;
-        if (!asUser.active())
+        tessolvane::testing::UnprivilegedScope asUser;
+        if (!asUser.permissionsApply())
             GTEST_SKIP() << "running as root and cannot act as another user, so no folder is unreadable";
         GetSubDirectories2016(folders, true, harness.interaction);
         AppendFilesOfFolders(folders, QStringLiteral("*.*"), list, [](int, const std::function<void()>& s) { s(); });

@@ -78,20 +78,12 @@ TEST_F(Form1Lists, NothingIsRemovedWhileTheWindowIsBusy)
 TEST_F(Form1Lists, SlowAndJumpDragsWithTheMouse)
 {
     ListHarness::fill(list1(), {"A", "B", "C", "D", "E"});
-    QWidget* viewport = list1()->viewport();
-    const auto at = [&](int i) { return ListHarness::entryCentre(list1(), i); };
-
-    QTest::mousePress(viewport, Qt::LeftButton, {}, at(1));
-    for (int i = 2; i <= 4; ++i)
-        QTest::mouseMove(viewport, at(i));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(4));
+    ListHarness::drag(list1(), 1, {2, 3}, 4);
     EXPECT_EQ(ListHarness::entries(list1()), (QStringList{"B", "C", "D", "A", "E"}));
 
     list1()->clear();
     ListHarness::fill(list1(), {"A", "B", "C", "D", "E"});
-    QTest::mousePress(viewport, Qt::LeftButton, {}, at(1));
-    QTest::mouseMove(viewport, at(4));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(4));
+    ListHarness::drag(list1(), 1, {}, 4);
     EXPECT_EQ(ListHarness::entries(list1()), (QStringList{"D", "B", "C", "A", "E"}));
     EXPECT_EQ(ListHarness::selectedPosition(list1()), 4);
 }

@@ -14,6 +14,15 @@ using testing::ListHarness;
 
 const QStringList ABCD{"A", "B", "C", "D"};
 
+// "entry 1" ... "entry <n>": more entries than the list shows at once.
+QStringList numberedEntries(int n)
+{
+    QStringList entries;
+    for (int i = 1; i <= n; ++i)
+        entries.append(QStringLiteral("entry %1").arg(i));
+    return entries;
+}
+
 struct MoveCase {
     const char* name;
     bool up;
@@ -69,10 +78,7 @@ TEST(MoveButtons, WithoutSelectionOrEntriesChangeNothing)
 TEST(MoveButtons, MovedEntryIsScrolledIntoView)
 {
     ListHarness harness;
-    QStringList many;
-    for (int i = 1; i <= 60; ++i)
-        many.append(QStringLiteral("entry %1").arg(i));
-    ListHarness::fill(harness.listView1, many);
+    ListHarness::fill(harness.listView1, numberedEntries(60));
     ListHarness::select(harness.listView1, 2);
     harness.listView1->scrollToBottom();
 
@@ -186,16 +192,14 @@ protected:
     }
     QWidget* viewport() { return harness.listView1->viewport(); }
     QPoint at(int i) { return ListHarness::entryCentre(harness.listView1, i); }
+    void drag(int from, std::initializer_list<int> via, int to) { ListHarness::drag(harness.listView1, from, via, to); }
 
     ListHarness harness;
 };
 
 TEST_F(DragReorder, SlowDragShiftsTheEntriesBetween)
 {
-    QTest::mousePress(viewport(), Qt::LeftButton, {}, at(1));
-    for (int i = 2; i <= 4; ++i)
-        QTest::mouseMove(viewport(), at(i));
-    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at(4));
+    drag(1, {2, 3}, 4);
 
     EXPECT_EQ(ListHarness::entries(harness.listView1), (QStringList{"B", "C", "D", "A", "E"}));
     EXPECT_EQ(ListHarness::selectedPosition(harness.listView1), 4);
@@ -203,9 +207,7 @@ TEST_F(DragReorder, SlowDragShiftsTheEntriesBetween)
 
 TEST_F(DragReorder, JumpExchangesOnlyTheTwoTexts)
 {
-    QTest::mousePress(viewport(), Qt::LeftButton, {}, at(1));
-    QTest::mouseMove(viewport(), at(4));
-    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at(4));
+    drag(1, {}, 4);
 
     EXPECT_EQ(ListHarness::entries(harness.listView1), (QStringList{"D", "B", "C", "A", "E"}));
     EXPECT_EQ(ListHarness::selectedPosition(harness.listView1), 4);
@@ -221,9 +223,7 @@ TEST_F(DragReorder, MovesWithoutAPressChangeNothing)
 TEST_F(DragReorder, OntoAnEntryWithTheSameTextChangesNothing)
 {
     harness.listView1->topLevelItem(2)->setText(0, QStringLiteral("A"));
-    QTest::mousePress(viewport(), Qt::LeftButton, {}, at(1));
-    QTest::mouseMove(viewport(), at(3));
-    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at(3));
+    drag(1, {}, 3);
     EXPECT_EQ(ListHarness::entries(harness.listView1), (QStringList{"A", "B", "A", "D", "E"}));
 }
 
@@ -241,9 +241,7 @@ TEST_F(DragReorder, DraggedEntryRemovedMidDragStopsTheDrag)
 TEST_F(DragReorder, WorksWhileBusyAndDoesNotTouchTheBusyPointer)
 {
     harness.pointer.setMode(PointerMode::Busy);
-    QTest::mousePress(viewport(), Qt::LeftButton, {}, at(2));
-    QTest::mouseMove(viewport(), at(1));
-    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at(1));
+    drag(2, {}, 1);
     EXPECT_EQ(ListHarness::entries(harness.listView1), (QStringList{"B", "A", "C", "D", "E"}));
     EXPECT_EQ(harness.pointer.mode(), PointerMode::Busy);
 }
@@ -258,9 +256,7 @@ TEST_F(DragReorder, MoveSetsTheDefaultPointerWhenNotBusy)
 TEST_F(DragReorder, WithoutDragIconTheClickStillSetsTheDraggedEntry)
 {
     // The harness has no program folder, so drag.ico is missing.
-    QTest::mousePress(viewport(), Qt::LeftButton, {}, at(2));
-    QTest::mouseMove(viewport(), at(3));
-    QTest::mouseRelease(viewport(), Qt::LeftButton, {}, at(3));
+    drag(2, {}, 3);
     EXPECT_EQ(ListHarness::entries(harness.listView1), (QStringList{"A", "C", "B", "D", "E"}));
     EXPECT_EQ(viewport()->cursor().shape(), Qt::ArrowCursor);
 }
@@ -295,10 +291,7 @@ TEST_P(DragScroll, FollowsTheScreenRow)
 {
     const ScrollCase& c = GetParam();
     ListHarness harness;
-    QStringList many;
-    for (int i = 1; i <= 60; ++i)
-        many.append(QStringLiteral("entry %1").arg(i));
-    ListHarness::fill(harness.listView1, many);
+    ListHarness::fill(harness.listView1, numberedEntries(60));
     QTreeWidget* list = harness.listView1;
     list->scrollToItem(list->topLevelItem(29), QAbstractItemView::PositionAtTop);
     QWidget* viewport = list->viewport();
@@ -313,9 +306,7 @@ TEST_P(DragScroll, FollowsTheScreenRow)
     const int neighbour = c.towardsEnd ? last + 1 : first - 1;
     harness.interaction.cursor = QPoint(10, c.screenRow);
 
-    QTest::mousePress(viewport, Qt::LeftButton, {}, ListHarness::entryCentre(list, from));
-    QTest::mouseMove(viewport, ListHarness::entryCentre(list, onto));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, ListHarness::entryCentre(list, onto));
+    ListHarness::drag(list, from, {}, onto);
 
     ASSERT_EQ(list->topLevelItem(onto - 1)->text(0), QStringLiteral("entry %1").arg(from));
     const QRect neighbourRect = list->visualItemRect(list->topLevelItem(neighbour - 1));

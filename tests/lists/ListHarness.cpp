@@ -62,23 +62,6 @@ void ListHarness::click(QPushButton* button)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-QStringList ListHarness::entries(const QTreeWidget* list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.append(list->topLevelItem(i)->text(0));
-    return texts;
-}
-
-void ListHarness::fill(QTreeWidget* list, const QStringList& texts)
-{
-    for (const QString& text : texts) {
-        auto* item = new QTreeWidgetItem(QStringList{text});
-        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        list->addTopLevelItem(item);
-    }
-}
-
 void ListHarness::select(QTreeWidget* list, int i)
 {
     list->setCurrentItem(list->topLevelItem(i - 1));
@@ -93,6 +76,16 @@ int ListHarness::selectedPosition(const QTreeWidget* list)
 QPoint ListHarness::entryCentre(const QTreeWidget* list, int i)
 {
     return list->visualItemRect(list->topLevelItem(i - 1)).center();
+}
+
+void ListHarness::drag(QTreeWidget* list, int from, std::initializer_list<int> via, int to)
+{
+    QWidget* viewport = list->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, entryCentre(list, from));
+    for (int i : via)
+        QTest::mouseMove(viewport, entryCentre(list, i));
+    QTest::mouseMove(viewport, entryCentre(list, to));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, entryCentre(list, to));
 }
 
 } // namespace tessolvane::lists::testing

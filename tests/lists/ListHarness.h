@@ -4,6 +4,7 @@
 // interaction and a settings store in a temporary folder.
 
 #include "DocumentListHandlers.h"
+#include "ListEntries.h"
 #include "ScriptedInteraction.h"
 #include "shell/SettingsStore.h"
 #include "shell/WindowPointer.h"
@@ -14,8 +15,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWidget>
+#include <initializer_list>
 #include <memory>
-#include <ostream>
 
 namespace tessolvane::lists::testing {
 
@@ -42,30 +43,18 @@ public:
     std::unique_ptr<DocumentListHandlers> handlers;
 
     void click(QPushButton* button);
-    static QStringList entries(const QTreeWidget* list);
-    static void fill(QTreeWidget* list, const QStringList& texts);
+    // The shared entry helpers, under the harness's name as the list tests call them.
+    static QStringList entries(const QTreeWidget* list) { return tessolvane::testing::entries(list); }
+    static void fill(QTreeWidget* list, const QStringList& texts) { tessolvane::testing::fill(list, texts); }
     // Selects entry i (1-based) as a user's click would leave it.
     static void select(QTreeWidget* list, int i);
     // 1-based position of the selected entry, 0 for none.
     static int selectedPosition(const QTreeWidget* list);
     // The centre of entry i in the list's viewport coordinates.
     static QPoint entryCentre(const QTreeWidget* list, int i);
+    // Drags entry `from` with the left button over the entries `via`, in order, onto entry `to`,
+    // and lets go there.
+    static void drag(QTreeWidget* list, int from, std::initializer_list<int> via, int to);
 };
 
 } // namespace tessolvane::lists::testing
-
-// Readable failure output for Qt's strings.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
-inline void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '{';
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        *out << (i ? ", " : "");
-        PrintTo(texts[i], out);
-    }
-    *out << '}';
-}

@@ -12,25 +12,6 @@ namespace {
 
 using testing::ListHarness;
 
-struct Report {
-    QString location;
-    int line = 0;
-};
-
-QList<Report> errorReports(const tessolvane::testing::ScriptedInteraction& interaction)
-{
-    QList<Report> reports;
-    for (const MessageRequest& message : interaction.messages) {
-        if (message.caption != QLatin1String("Application Error"))
-            continue;
-        const qsizetype in = message.text.indexOf(QLatin1String("in "));
-        const qsizetype at = message.text.indexOf(QLatin1String("at line "));
-        reports.append({message.text.mid(in, at - in),
-                        message.text.mid(at + 8, message.text.indexOf(u'\r', at) - at - 8).toInt()});
-    }
-    return reports;
-}
-
 struct GuardCase {
     const char* name;
     bool masterGone; // else the document list is gone
@@ -60,9 +41,8 @@ TEST_P(GuardedHandlers, ReportEachFailingStatementAndGoOn)
 
     c.act(harness);
 
-    const QList<Report> reports = errorReports(harness.interaction);
     QList<int> lines;
-    for (const Report& report : reports) {
+    for (const auto& report : harness.interaction.errorReports()) {
         EXPECT_EQ(report.location, QStringLiteral("in Pelagrin2021/08/31.Form1.%1 ").arg(QString::fromLatin1(c.procedure)));
         lines.append(report.line);
     }

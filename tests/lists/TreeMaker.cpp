@@ -11,8 +11,6 @@ namespace tessolvane::lists::testing {
 
 namespace {
 
-constexpr uid_t NobodyUser = 65534;
-
 void check(int result, const QByteArray& what)
 {
     if (result != 0)
@@ -62,20 +60,6 @@ void TreeMaker::link(const QByteArray& relative, const QByteArray& target)
 void TreeMaker::fifo(const QByteArray& relative)
 {
     check(mkfifo(bytes(relative).constData(), 0644), relative);
-}
-
-UnprivilegedScope::UnprivilegedScope()
-{
-    if (geteuid() != 0)
-        return;
-    dropped_ = seteuid(NobodyUser) == 0;
-    ok_ = dropped_;
-}
-
-UnprivilegedScope::~UnprivilegedScope()
-{
-    if (dropped_ && seteuid(0) != 0)
-        std::terminate(); // the rest of the suite would run as the wrong user
 }
 
 } // namespace tessolvane::lists::testing

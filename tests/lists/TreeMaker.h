@@ -26,20 +26,4 @@ private:
     QTemporaryDir dir_;
 };
 
-// Runs the rest of a scope with the effective user "nobody" when the process runs as root, so
-// that permission bits stop reading as they do for a user. Does nothing for other users.
-class UnprivilegedScope {
-public:
-    UnprivilegedScope();
-    ~UnprivilegedScope();
-    UnprivilegedScope(const UnprivilegedScope&) = delete;
-    UnprivilegedScope& operator=(const UnprivilegedScope&) = delete;
-    // False when running as root and the user could not be changed.
-    bool active() const { return ok_; }
-
-private:
-    bool dropped_ = false;
-    bool ok_ = true;
-};
-
 } // namespace tessolvane::lists::testing

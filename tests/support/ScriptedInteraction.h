@@ -2,8 +2,10 @@
 // An Interaction for tests: answers from a script and records everything that was shown.
 // Unscripted messages get their default answer; unscripted dialogs, prompts and browsers cancel.
 
+#include "QtPrinting.h"
 #include "shell/Interaction.h"
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,12 @@ public:
     struct BrowseCall {
         QString title;
         QString initialFolder;
+    };
+    // One error report ("Application Error"): where it happened, as the report writes it
+    // ("in <project><date>.<module>.<procedure> "), and the statement number after "at line".
+    struct ErrorReport {
+        QString location;
+        int line = 0;
     };
 
     // Script: answers are used in order, one per call of the matching kind.
@@ -56,6 +64,13 @@ public:
 
     // The texts of every message shown, in order.
     QStringList messageTexts() const;
+    // The error reports shown, in order.
+    std::vector<ErrorReport> errorReports() const;
+    // The statement numbers of the error reports shown, in order; of those made at `location`
+    // only, when it is given.
+    QList<int> reportedLines(const QString& location = {}) const;
+    // The texts of the messages that are not error reports, in order.
+    QStringList plainMessageTexts() const;
 };
 
 } // namespace tessolvane::testing

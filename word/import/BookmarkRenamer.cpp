@@ -1,6 +1,5 @@
 #include "BookmarkRenamer.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -39,12 +38,6 @@ std::vector<Token> tokenize(const std::string& instruction)
     return tokens;
 }
 
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 } // namespace
 
 std::string renameBookmarksInInstruction(const std::string& instruction,
@@ -75,21 +68,30 @@ std::string renameBookmarksInInstruction(const std::string& instruction,
     return result;
 }
 
+BookmarkRenamer::AttributeNames::AttributeNames(const ns::NamespaceMap& names)
+    : id(names.qualify(ns::W, "id"))
+    , name(names.qualify(ns::W, "name"))
+    , fldCharType(names.qualify(ns::W, "fldCharType"))
+    , instr(names.qualify(ns::W, "instr"))
+    , anchor(names.qualify(ns::W, "anchor"))
+{
+}
+
 BookmarkRenamer::BookmarkRenamer(ImportSession& session)
     : session_(session)
 {
 }
 
-void BookmarkRenamer::remap(pugi::xml_node node, const ns::NamespaceMap& names)
+void BookmarkRenamer::remap(pugi::xml_node node, const AttributeNames& names)
 {
-    pugi::xml_attribute id = node.attribute(names.qualify(ns::W, "id").c_str());
+    pugi::xml_attribute id = node.attribute(names.id.c_str());
     if (id) {
         auto [known, added] = ids_.emplace(id.value(), std::string());
         if (added)
             known->second = std::to_string(session_.index.nextBookmarkId());
         id.set_value(known->second.c_str());
     }
-    pugi::xml_attribute name = node.attribute(names.qualify(ns::W, "name").c_str());
+    pugi::xml_attribute name = node.attribute(names.name.c_str());
     if (name) {
         auto [known, added] = names_.emplace(name.value(), std::string());
         if (added)
@@ -98,11 +100,11 @@ void BookmarkRenamer::remap(pugi::xml_node node, const ns::NamespaceMap& names)
     }
 }
 
-void BookmarkRenamer::collectReference(pugi::xml_node node, const ns::NamespaceMap& names)
+void BookmarkRenamer::collectReference(pugi::xml_node node, const AttributeNames& names)
 {
     const std::string_view local = ns::localName(node.name());
     if (local == "fldChar") {
-        const char* type = node.attribute(names.qualify(ns::W, "fldCharType").c_str()).value();
+        const char* type = node.attribute(names.fldCharType.c_str()).value();
         if (std::strcmp(type, "begin") == 0) {
             fields_.emplace_back();
             openFields_.push_back(fields_.size() - 1);
@@ -120,9 +122,11 @@ void BookmarkRenamer::collectReference(pugi::xml_node node, const ns::NamespaceM
             fields_[openFields_.back()].instructions.push_back(node);
         }
     } else if (local == "fldSimple") {
-        attributes_.push_back({node, names.qualify(ns::W, "instr"), true});
+        if (pugi::xml_attribute instruction = node.attribute(names.instr.c_str()))
+            attributes_.push_back({instruction, true});
     } else if (local == "hyperlink") {
-        attributes_.push_back({node, names.qualify(ns::W, "anchor"), false});
+        if (pugi::xml_attribute anchor = node.attribute(names.anchor.c_str()))
+            attributes_.push_back({anchor, false});
     }
 }
 
@@ -152,9 +156,7 @@ void BookmarkRenamer::finish()
             field.instructions[index].text().set("");
     }
     for (const Attribute& reference : attributes_) {
-        pugi::xml_attribute attribute = reference.node.attribute(reference.name.c_str());
-        if (!attribute)
-            continue;
+        pugi::xml_attribute attribute = reference.attribute;
         if (reference.instruction) {
             attribute.set_value(renameBookmarksInInstruction(attribute.value(), lookup).c_str());
         } else if (const std::string* replacement = renamed(attribute.value())) {

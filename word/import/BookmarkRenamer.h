@@ -17,10 +17,16 @@ class BookmarkRenamer {
 public:
     explicit BookmarkRenamer(ImportSession& session);
 
+    // The attribute names this step reads, as one part writes them: made once per walk.
+    struct AttributeNames {
+        explicit AttributeNames(const ns::NamespaceMap& names);
+        std::string id, name, fldCharType, instr, anchor;
+    };
+
     // A w:bookmarkStart or w:bookmarkEnd.
-    void remap(pugi::xml_node node, const ns::NamespaceMap& names);
+    void remap(pugi::xml_node node, const AttributeNames& names);
     // A w:fldChar, w:instrText, w:fldSimple or w:hyperlink, kept until every bookmark is known.
-    void collectReference(pugi::xml_node node, const ns::NamespaceMap& names);
+    void collectReference(pugi::xml_node node, const AttributeNames& names);
     // Rewrites the collected references to renamed bookmarks. Run once, after all content.
     void finish();
 
@@ -30,8 +36,7 @@ private:
         bool closed = false;
     };
     struct Attribute {
-        pugi::xml_node node;
-        std::string name;
+        pugi::xml_attribute attribute;
         bool instruction; // a field instruction rather than a bookmark name
     };
     const std::string* renamed(const std::string& name) const;

@@ -4,8 +4,6 @@
 #include "NoteImporter.h"
 #include "PartCopier.h"
 
-#include <cstring>
-
 namespace word {
 
 namespace {
@@ -41,11 +39,10 @@ CommentImporter::CommentImporter(ImportSession& session)
     : session_(session)
 {
     sourcePart_ = session_.source.relatedPart(session_.sourceMain, reltype::Comments);
-    loadSourcePart(session_, sourcePart_, sourceDocument_, "its comments are left out.");
-    pugi::xml_node root = sourceDocument_.document_element();
-    sourceNames_ = std::make_unique<ns::NamespaceMap>(root);
+    sourceRoot_ = readSourcePart(session_, sourcePart_, "its comments are left out.");
+    sourceNames_ = std::make_unique<ns::NamespaceMap>(sourceRoot_);
     const std::string id = sourceNames_->qualify(ns::W, "id");
-    for (pugi::xml_node comment : root.children())
+    for (pugi::xml_node comment : sourceRoot_.children())
         sourceComments_.emplace(comment.attribute(id.c_str()).value(), comment);
 }
 
@@ -56,7 +53,7 @@ pugi::xml_node CommentImporter::destinationRoot()
     pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Comments,
                                             "/word/comments.xml", kCommentsType, "w:comments");
     if (!bridge_) {
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceDocument_.document_element()))
+        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot_))
             session_.warn("The namespace prefix " + prefix + " means different things in the two comment parts.");
         bridge_ = std::make_unique<RelationshipBridge>(
             session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, reltype::Comments));
@@ -99,25 +96,26 @@ void CommentImporter::finish()
 void CommentImporter::carryExtension(const char* relationshipType, const char* entry, const char* wantedName)
 {
     const std::string sourcePart = session_.source.relatedPart(session_.sourceMain, relationshipType);
-    pugi::xml_document source;
-    if (!loadSourcePart(session_, sourcePart, source, "the comments lose their extended details."))
+    const pugi::xml_node sourceRoot = readSourcePart(session_, sourcePart, "the comments lose their extended details.");
+    if (!sourceRoot)
         return;
-    pugi::xml_node sourceRoot = source.document_element();
 
     pugi::xml_node root;
     std::string part = session_.destination.relatedPart(session_.destinationMain, relationshipType);
-    if (!part.empty() && session_.destination.hasPart(part)) {
+    if (!part.empty()) {
         root = session_.destination.xml(part).document_element();
         ns::mergeDeclarations(root, sourceRoot);
     } else {
         part = session_.destination.uniquePartName(wantedName);
         pugi::xml_document& document
             = session_.destination.addXmlPart(part, session_.source.contentTypes().of(sourcePart));
-        if (source.first_child().type() == pugi::node_declaration)
-            document.append_copy(source.first_child());
+        if (const pugi::xml_node declaration = sourceRoot.root().first_child();
+            declaration.type() == pugi::node_declaration)
+            document.append_copy(declaration);
         root = document.append_child(sourceRoot.name());
         for (pugi::xml_attribute attribute : sourceRoot.attributes())
             root.append_attribute(attribute.name()).set_value(attribute.value());
+        removeRelationships(session_.destination, session_.destinationMain, relationshipType);
         session_.destination.relationships(session_.destinationMain)
             .add(relationshipType, Package::relativeTarget(session_.destinationMain, part));
     }
@@ -151,14 +149,13 @@ void CommentImporter::carryExtension(const char* relationshipType, const char* e
 void CommentImporter::carryPeople()
 {
     const std::string sourcePart = session_.source.relatedPart(session_.sourceMain, kPeopleType);
-    pugi::xml_document source;
-    if (!loadSourcePart(session_, sourcePart, source, "the comment authors lose their details."))
+    const pugi::xml_node sourceRoot = readSourcePart(session_, sourcePart, "the comment authors lose their details.");
+    if (!sourceRoot)
         return;
-    pugi::xml_node sourceRoot = source.document_element();
     std::string part = session_.destination.relatedPart(session_.destinationMain, kPeopleType);
     pugi::xml_node root;
     std::set<std::string> present;
-    if (!part.empty() && session_.destination.hasPart(part)) {
+    if (!part.empty()) {
         root = session_.destination.xml(part).document_element();
         ns::mergeDeclarations(root, sourceRoot);
         for (pugi::xml_node person : root.children())
@@ -170,6 +167,7 @@ void CommentImporter::carryPeople()
         root = document.append_child(sourceRoot.name());
         for (pugi::xml_attribute attribute : sourceRoot.attributes())
             root.append_attribute(attribute.name()).set_value(attribute.value());
+        removeRelationships(session_.destination, session_.destinationMain, kPeopleType);
         session_.destination.relationships(session_.destinationMain)
             .add(kPeopleType, Package::relativeTarget(session_.destinationMain, part));
     }

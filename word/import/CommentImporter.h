@@ -10,7 +10,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace word {
 
@@ -33,7 +32,7 @@ private:
     void carryPeople();
 
     ImportSession& session_;
-    pugi::xml_document sourceDocument_;
+    pugi::xml_node sourceRoot_; // of the source's comments part, in the source package
     std::unique_ptr<ns::NamespaceMap> sourceNames_;
     std::map<std::string, pugi::xml_node> sourceComments_;
     std::map<std::string, std::string> mapped_;

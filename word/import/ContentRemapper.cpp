@@ -9,7 +9,7 @@
 #include "StyleImporter.h"
 #include "TreeWalk.h"
 
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,24 +57,11 @@ private:
 
     void rewriteAttributes(pugi::xml_node node)
     {
-        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;) {
-            pugi::xml_attribute next = attribute.next_attribute();
-            if (isReferenceAttribute(attribute.name(), names_) && *attribute.value()) {
-                const std::string id = bridge_.map(attribute.value());
-                if (!id.empty()) {
-                    attribute.set_value(id.c_str());
-                } else {
-                    const std::string_view local = ns::localName(node.name());
-                    if (local == "headerReference" || local == "footerReference")
-                        doomed_.push_back(node);
-                    node.remove_attribute(attribute);
-                }
-            } else if (paraId_ == attribute.name()) {
-                const std::string fresh = session_.index.claimParagraphId(attribute.value());
-                session_.paragraphIds[attribute.value()] = fresh;
-                attribute.set_value(fresh.c_str());
-            }
-            attribute = next;
+        rewriteReferencesOf(node, names_, bridge_, doomed_);
+        if (pugi::xml_attribute paraId = node.attribute(paraId_.c_str())) {
+            const std::string fresh = session_.index.claimParagraphId(paraId.value());
+            session_.paragraphIds[paraId.value()] = fresh;
+            paraId.set_value(fresh.c_str());
         }
     }
 
@@ -91,11 +78,11 @@ private:
         } else if (local == "lvlPicBulletId") {
             setValue(node, session_.numbering->mapPictureBullet(node.attribute(val_.c_str()).value()));
         } else if (local == "rFonts") {
-            session_.fonts->remap(node, names_);
+            session_.fonts->remap(node, fontNames());
         } else if (local == "bookmarkStart" || local == "bookmarkEnd") {
-            session_.bookmarks->remap(node, names_);
+            session_.bookmarks->remap(node, bookmarkNames());
         } else if (local == "instrText" || local == "fldChar" || local == "fldSimple" || local == "hyperlink") {
-            session_.bookmarks->collectReference(node, names_);
+            session_.bookmarks->collectReference(node, bookmarkNames());
         } else if (local == "dataBinding") {
             session_.customXml->require(node.attribute(names_.qualify(ns::W, "storeItemID").c_str()).value());
         } else if (local == "footnoteReference") {
@@ -109,6 +96,20 @@ private:
             else
                 node.attribute(id_.c_str()).set_value(id.c_str());
         }
+    }
+
+    // Made on first use, once per walk.
+    const FontImporter::AttributeNames& fontNames()
+    {
+        if (!fontNames_)
+            fontNames_.emplace(names_);
+        return *fontNames_;
+    }
+    const BookmarkRenamer::AttributeNames& bookmarkNames()
+    {
+        if (!bookmarkNames_)
+            bookmarkNames_.emplace(names_);
+        return *bookmarkNames_;
     }
 
     void setValue(pugi::xml_node node, const std::string& value)
@@ -183,6 +184,8 @@ private:
     const std::string pStyle_;
     const std::string numPr_;
     std::vector<std::string> beforeNumPr_; // paragraph properties that precede w:numPr
+    std::optional<FontImporter::AttributeNames> fontNames_;
+    std::optional<BookmarkRenamer::AttributeNames> bookmarkNames_;
     std::vector<pugi::xml_node> doomed_;
 };
 

@@ -2,9 +2,7 @@
 
 #include "Namespaces.h"
 #include "PartCopier.h"
-
-#include <algorithm>
-#include <cctype>
+#include "package/WordError.h"
 
 namespace word {
 
@@ -13,12 +11,6 @@ namespace {
 constexpr const char* kCustomXmlType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXml";
 constexpr const char* kCustomXmlPropertiesType
     = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/customXmlProps";
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 } // namespace
 
@@ -43,11 +35,13 @@ std::vector<std::pair<std::string, std::string>> CustomXmlImporter::items(const 
         const std::string properties = package.relatedPart(itemPart, kCustomXmlPropertiesType);
         if (properties.empty())
             continue;
-        pugi::xml_document document;
-        const std::string bytes = package.bytes(properties);
-        if (!document.load_buffer(bytes.data(), bytes.size()))
+        pugi::xml_node root;
+        try {
+            root = package.readXml(properties).document_element();
+        } catch (const WordError&) {
             continue;
-        for (pugi::xml_attribute attribute : document.document_element().attributes()) {
+        }
+        for (pugi::xml_attribute attribute : root.attributes()) {
             if (ns::localName(attribute.name()) == "itemID")
                 found.emplace_back(item->id, upper(attribute.value()));
         }

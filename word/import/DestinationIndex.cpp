@@ -2,12 +2,10 @@
 
 #include "Namespaces.h"
 #include "TreeWalk.h"
+#include "package/WordError.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 namespace word {
 
@@ -15,26 +13,17 @@ namespace {
 
 constexpr std::size_t kMaxBookmarkName = 40;
 
-std::string upper(std::string text)
+// Content parts are read through the package's own tree, read only, so that a part nobody
+// changes is saved as it came; one that is not well-formed has nothing to count.
+pugi::xml_node readOnly(const Package& package, const std::string& part)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-long number(const char* text)
-{
-    return std::strtol(text, nullptr, 10);
-}
-
-// Content parts are parsed for reading only, so that a part nobody changes is saved as it came.
-pugi::xml_node readOnly(Package& package, const std::string& part, pugi::xml_document& holder)
-{
-    if (!package.hasPart(part))
+    if (part.empty())
         return {};
-    const std::string bytes = package.bytes(part);
-    if (!holder.load_buffer(bytes.data(), bytes.size()))
+    try {
+        return package.readXml(part).document_element();
+    } catch (const WordError&) {
         return {};
-    return holder.document_element();
+    }
 }
 
 const char* const kCommentExtensionTypes[] = {
@@ -60,8 +49,7 @@ DestinationIndex::DestinationIndex(Package& destination)
                                            [&](const char* type) { return relationship.type == type; });
         if (!content && !extension)
             continue;
-        pugi::xml_document holder;
-        pugi::xml_node root = readOnly(destination, part, holder);
+        pugi::xml_node root = readOnly(destination, part);
         if (!root)
             continue;
         if (extension) {
@@ -78,9 +66,7 @@ DestinationIndex::DestinationIndex(Package& destination)
             scanNotes(root, maxCommentId_);
     }
 
-    const std::string numbering = destination.relatedPart(main, reltype::Numbering);
-    pugi::xml_document holder;
-    if (pugi::xml_node root = readOnly(destination, numbering, holder)) {
+    if (pugi::xml_node root = readOnly(destination, destination.relatedPart(main, reltype::Numbering))) {
         for (pugi::xpath_node found : root.select_nodes(".//*[local-name()='nsid']/@*[local-name()='val']"))
             listSignatures_.insert(upper(found.attribute().value()));
     }

@@ -5,7 +5,6 @@
 
 #include "package/Package.h"
 
-#include <cstdint>
 #include <random>
 #include <map>
 #include <set>

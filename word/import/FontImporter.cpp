@@ -2,8 +2,8 @@
 
 #include "NoteImporter.h"
 #include "PartCopier.h"
+#include "package/WordError.h"
 
-#include <cstring>
 #include <vector>
 
 namespace word {
@@ -18,9 +18,15 @@ struct ThemeSlot {
 const ThemeSlot kSlots[] = {
     {"asciiTheme", "ascii"}, {"hAnsiTheme", "hAnsi"}, {"eastAsiaTheme", "eastAsia"}, {"cstheme", "cs"}};
 
-const char* const kFontAttributes[] = {"ascii", "hAnsi", "eastAsia", "cs"};
-
 } // namespace
+
+FontImporter::AttributeNames::AttributeNames(const ns::NamespaceMap& names)
+{
+    for (std::size_t slot = 0; slot < std::size(kSlots); ++slot) {
+        theme[slot] = names.qualify(ns::W, kSlots[slot].themeAttribute);
+        font[slot] = names.qualify(ns::W, kSlots[slot].fontAttribute);
+    }
+}
 
 FontImporter::FontImporter(ImportSession& session)
     : session_(session)
@@ -35,12 +41,14 @@ FontImporter::ThemeFonts FontImporter::readTheme(const Package& package, const s
 {
     ThemeFonts fonts;
     const std::string part = package.relatedPart(main, reltype::Theme);
-    if (part.empty() || !package.hasPart(part))
+    if (part.empty())
         return fonts;
-    pugi::xml_document theme;
-    const std::string bytes = package.bytes(part);
-    if (!theme.load_buffer(bytes.data(), bytes.size()))
+    const pugi::xml_document* theme = nullptr;
+    try {
+        theme = &package.readXml(part);
+    } catch (const WordError&) {
         return fonts;
+    }
     const struct {
         const char* element;
         const char* prefix;
@@ -51,7 +59,7 @@ FontImporter::ThemeFonts FontImporter::readTheme(const Package& package, const s
     } scripts[] = {{"latin", {"HAnsi", "Ascii"}}, {"ea", {"EastAsia"}}, {"cs", {"Bidi"}}};
     for (const auto& scheme : schemes) {
         const std::string query = std::string(".//*[local-name()='") + scheme.element + "']";
-        pugi::xml_node font = theme.select_node(query.c_str()).node();
+        pugi::xml_node font = theme->select_node(query.c_str()).node();
         for (const auto& script : scripts) {
             for (pugi::xml_node child : font.children()) {
                 if (ns::localName(child.name()) != script.element)
@@ -64,10 +72,10 @@ FontImporter::ThemeFonts FontImporter::readTheme(const Package& package, const s
     return fonts;
 }
 
-void FontImporter::remap(pugi::xml_node fonts, const ns::NamespaceMap& names)
+void FontImporter::remap(pugi::xml_node fonts, const AttributeNames& names)
 {
-    for (const ThemeSlot& slot : kSlots) {
-        pugi::xml_attribute theme = fonts.attribute(names.qualify(ns::W, slot.themeAttribute).c_str());
+    for (std::size_t slot = 0; slot < std::size(kSlots); ++slot) {
+        pugi::xml_attribute theme = fonts.attribute(names.theme[slot].c_str());
         if (!theme)
             continue;
         auto source = sourceTheme_.find(theme.value());
@@ -76,15 +84,14 @@ void FontImporter::remap(pugi::xml_node fonts, const ns::NamespaceMap& names)
         auto destination = destinationTheme_.find(theme.value());
         if (destination != destinationTheme_.end() && destination->second == source->second)
             continue;
-        const std::string fontName = names.qualify(ns::W, slot.fontAttribute);
-        pugi::xml_attribute font = fonts.attribute(fontName.c_str());
+        pugi::xml_attribute font = fonts.attribute(names.font[slot].c_str());
         if (!font)
-            font = fonts.append_attribute(fontName.c_str());
+            font = fonts.append_attribute(names.font[slot].c_str());
         font.set_value(source->second.c_str());
         fonts.remove_attribute(theme);
     }
-    for (const char* attribute : kFontAttributes) {
-        const char* font = fonts.attribute(names.qualify(ns::W, attribute).c_str()).value();
+    for (const std::string& attribute : names.font) {
+        const char* font = fonts.attribute(attribute.c_str()).value();
         if (*font)
             used_.insert(font);
     }
@@ -96,10 +103,11 @@ void FontImporter::finish()
         return;
     const std::string destinationPart = session_.destination.relatedPart(session_.destinationMain, reltype::FontTable);
     const std::string sourcePart = session_.source.relatedPart(session_.sourceMain, reltype::FontTable);
-    if (destinationPart.empty() || !session_.destination.hasPart(destinationPart))
+    if (destinationPart.empty())
         return; // a document without a font table leaves the choice of fonts to the reader
-    pugi::xml_document source;
-    if (!loadSourcePart(session_, sourcePart, source, "fonts missing in the master are not described."))
+    const pugi::xml_node sourceRoot
+        = readSourcePart(session_, sourcePart, "fonts missing in the master are not described.");
+    if (!sourceRoot)
         return;
 
     // Read only until a font is added: an unchanged part is saved as it came.
@@ -110,7 +118,6 @@ void FontImporter::finish()
     for (pugi::xml_node font : root.children())
         present.insert(font.attribute(destinationName.c_str()).value());
 
-    pugi::xml_node sourceRoot = source.document_element();
     const ns::NamespaceMap sourceNames(sourceRoot);
     const std::string sourceName = sourceNames.qualify(ns::W, "name");
     RelationshipBridge bridge(session_, sourcePart, destinationPart);

@@ -17,8 +17,15 @@ class FontImporter {
 public:
     explicit FontImporter(ImportSession& session);
 
+    // The attribute names of w:rFonts as one part writes them: made once per walk.
+    struct AttributeNames {
+        explicit AttributeNames(const ns::NamespaceMap& names);
+        std::string theme[4]; // w:asciiTheme, w:hAnsiTheme, w:eastAsiaTheme, w:cstheme
+        std::string font[4];  // w:ascii, w:hAnsi, w:eastAsia, w:cs
+    };
+
     // A w:rFonts element of imported content.
-    void remap(pugi::xml_node fonts, const ns::NamespaceMap& names);
+    void remap(pugi::xml_node fonts, const AttributeNames& names);
     // Adds the fonts named so far to the destination's font table. Run once, after all content.
     void finish();
 

@@ -48,12 +48,7 @@ ImportedBody::~ImportedBody()
 
 ImportedBody FragmentImporter::import(const Package& source, const std::string& displayName)
 {
-    return importInto(pugi::xml_node(), source, displayName);
-}
-
-ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName)
-{
-    return importInto(scratch, source, displayName, Options{});
+    return importInto(pugi::xml_node(), source, displayName, Options{});
 }
 
 ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName,

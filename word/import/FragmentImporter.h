@@ -46,10 +46,6 @@ public:
     // errors name the source `displayName` (its own display name when empty). Throws
     // WordError("paste", that name, reason) when the source cannot be read.
     ImportedBody import(const Package& source, const std::string& displayName = {});
-    // The same, with the imported blocks built under `scratch`, an element of the destination's
-    // main part, so that a paste can move them into place instead of copying them.
-    ImportedBody importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName = {});
-
     struct Options {
         // The source's blocks are removed as they are copied, so that their memory is freed while
         // the copy grows: for a source that nobody holds any more after the import.
@@ -58,6 +54,8 @@ public:
         // and are read from there when the destination is saved (Package::copyPart).
         bool partsStayInFiles = false;
     };
+    // The same, with the imported blocks built under `scratch`, an element of the destination's
+    // main part, so that a paste can move them into place instead of copying them.
     ImportedBody importInto(pugi::xml_node scratch, const Package& source, const std::string& displayName,
                             const Options& options);
 

@@ -1,5 +1,8 @@
 #include "Namespaces.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -9,8 +12,7 @@ namespace word::ns {
 namespace {
 
 const std::pair<const char*, const char*> kUsualPrefixes[] = {
-    {"w", W}, {"r", R}, {"wp", WP}, {"a", A}, {"mc", MC}, {"o", O},
-    {"w14", W14}, {"w15", W15}, {"w16cid", W16CID}, {"w16cex", W16CEX}, {"dsp", DSP},
+    {"w", W}, {"r", R}, {"mc", MC}, {"o", O}, {"w14", W14},
 };
 
 bool isDeclaration(const char* attributeName)
@@ -126,3 +128,18 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
 }
 
 } // namespace word::ns
+
+namespace word {
+
+std::string upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+long number(const char* text)
+{
+    return std::strtol(text, nullptr, 10);
+}
+
+} // namespace word

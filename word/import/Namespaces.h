@@ -14,15 +14,9 @@ namespace word::ns {
 
 inline constexpr const char* W = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 inline constexpr const char* R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-inline constexpr const char* WP = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
-inline constexpr const char* A = "http://schemas.openxmlformats.org/drawingml/2006/main";
 inline constexpr const char* MC = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 inline constexpr const char* O = "urn:schemas-microsoft-com:office:office";
 inline constexpr const char* W14 = "http://schemas.microsoft.com/office/word/2010/wordml";
-inline constexpr const char* W15 = "http://schemas.microsoft.com/office/word/2012/wordml";
-inline constexpr const char* W16CID = "http://schemas.microsoft.com/office/word/2016/wordml/cid";
-inline constexpr const char* W16CEX = "http://schemas.microsoft.com/office/word/2018/wordml/cex";
-inline constexpr const char* DSP = "http://schemas.microsoft.com/office/drawing/2008/diagram";
 
 // The local part of a qualified name ("w:p" gives "p").
 std::string_view localName(const char* qualifiedName);
@@ -53,3 +47,13 @@ private:
 std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot);
 
 } // namespace word::ns
+
+namespace word {
+
+// Identifiers and names read from imported XML.
+// `text` in upper case (ASCII): bookmark names, style names and hex ids compare without regard to case.
+std::string upper(std::string text);
+// The decimal number `text` starts with (0 when none).
+long number(const char* text);
+
+} // namespace word

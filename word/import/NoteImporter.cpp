@@ -2,6 +2,7 @@
 
 #include "ContentRemapper.h"
 #include "PartCopier.h"
+#include "package/WordError.h"
 
 #include <cstring>
 
@@ -51,16 +52,16 @@ void addSeparators(pugi::xml_node root, const NoteFormat& format)
 
 } // namespace
 
-bool loadSourcePart(ImportSession& session, const std::string& part, pugi::xml_document& document,
-                    const std::string& whatIsLost)
+pugi::xml_node readSourcePart(ImportSession& session, const std::string& part, const std::string& whatIsLost)
 {
-    if (part.empty() || !session.source.hasPart(part))
-        return false;
-    const std::string bytes = session.source.bytes(part);
-    if (document.load_buffer(bytes.data(), bytes.size()))
-        return true;
-    session.warn("The part " + part + " of " + session.sourceName + " could not be read; " + whatIsLost);
-    return false;
+    if (part.empty())
+        return {};
+    try {
+        return session.source.readXml(part).document_element();
+    } catch (const WordError&) {
+        session.warn("The part " + part + " of " + session.sourceName + " could not be read; " + whatIsLost);
+        return {};
+    }
 }
 
 NoteImporter::NoteImporter(ImportSession& session, NoteKind kind)
@@ -69,12 +70,11 @@ NoteImporter::NoteImporter(ImportSession& session, NoteKind kind)
 {
     const NoteFormat& format = formatOf(kind_);
     sourcePart_ = session_.source.relatedPart(session_.sourceMain, format.relationshipType);
-    loadSourcePart(session_, sourcePart_, sourceDocument_, std::string("its ") + format.noun + "s are left out.");
-    pugi::xml_node root = sourceDocument_.document_element();
-    sourceNames_ = std::make_unique<ns::NamespaceMap>(root);
+    sourceRoot_ = readSourcePart(session_, sourcePart_, std::string("its ") + format.noun + "s are left out.");
+    sourceNames_ = std::make_unique<ns::NamespaceMap>(sourceRoot_);
     const std::string id = sourceNames_->qualify(ns::W, "id");
     const std::string type = sourceNames_->qualify(ns::W, "type");
-    for (pugi::xml_node note : root.children()) {
+    for (pugi::xml_node note : sourceRoot_.children()) {
         const char* noteType = note.attribute(type.c_str()).value();
         if (*noteType && std::strcmp(noteType, "normal") != 0)
             continue; // separators and continuation notices
@@ -87,13 +87,12 @@ NoteImporter::~NoteImporter() = default;
 pugi::xml_node NoteImporter::destinationRoot()
 {
     const NoteFormat& format = formatOf(kind_);
-    const bool existed = !session_.destination.relatedPart(session_.destinationMain, format.relationshipType).empty();
     pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, format.relationshipType,
                                             format.partName, format.contentType, format.root);
-    if (!existed || !root.first_child())
+    if (!root.first_child()) // made just now, or left empty
         addSeparators(root, format);
     if (!bridge_) {
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceDocument_.document_element()))
+        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot_))
             session_.warn(std::string("The namespace prefix ") + prefix + " means different things in the two "
                           + format.noun + " parts.");
         bridge_ = std::make_unique<RelationshipBridge>(

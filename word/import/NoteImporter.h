@@ -31,7 +31,7 @@ private:
 
     ImportSession& session_;
     NoteKind kind_;
-    pugi::xml_document sourceDocument_;
+    pugi::xml_node sourceRoot_; // of the source's notes part, in the source package
     std::unique_ptr<ns::NamespaceMap> sourceNames_;
     std::map<std::string, pugi::xml_node> sourceNotes_;
     std::map<std::string, std::string> mapped_;
@@ -39,9 +39,9 @@ private:
     std::unique_ptr<RelationshipBridge> bridge_;
 };
 
-// Reads the XML of a source part into `document`; false (with a warning) when it is missing or
-// malformed. Shared by the steps that read a part of the source without changing it.
-bool loadSourcePart(ImportSession& session, const std::string& part, pugi::xml_document& document,
-                    const std::string& whatIsLost);
+// The root element of a source part, from the source's own tree (parsed once, read only); empty
+// when `part` is "" or, with a warning ending in `whatIsLost`, when the part is not well-formed.
+// Shared by the steps that read a part of the source without changing it.
+pugi::xml_node readSourcePart(ImportSession& session, const std::string& part, const std::string& whatIsLost);
 
 } // namespace word

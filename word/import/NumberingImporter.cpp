@@ -5,18 +5,12 @@
 #include "package/WordError.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace word {
 
 namespace {
 
 constexpr const char* kNumberingType = "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml";
-
-long number(const char* text)
-{
-    return std::strtol(text, nullptr, 10);
-}
 
 } // namespace
 
@@ -26,7 +20,7 @@ NumberingImporter::NumberingImporter(ImportSession& session, NumberingCatalog& c
 {
     sourcePart_ = session_.source.relatedPart(session_.sourceMain, reltype::Numbering);
     pugi::xml_node root;
-    if (!sourcePart_.empty() && session_.source.hasPart(sourcePart_)) {
+    if (!sourcePart_.empty()) {
         // The source's own tree, read only: a large list part is not parsed a second time.
         try {
             root = session_.source.readXml(sourcePart_).document_element();
@@ -55,7 +49,7 @@ void NumberingImporter::loadCatalog()
         return;
     catalog_.loaded = true;
     const std::string part = session_.destination.relatedPart(session_.destinationMain, reltype::Numbering);
-    if (part.empty() || !session_.destination.hasPart(part))
+    if (part.empty())
         return;
     pugi::xml_node root = session_.destination.xml(part).document_element();
     const ns::NamespaceMap names(root);

@@ -117,41 +117,48 @@ std::string PartCopier::copy(const std::string& sourcePart, RelationshipBridge& 
 }
 
 // The copy keeps the source's bytes unless a reference in it had to change: then its rewritten
-// tree is stored instead. A part that is not well-formed is not copied (it would make the
-// destination unreadable); false then.
+// tree is stored instead. Headers and footers are rewritten in the destination's own tree, which
+// outlives the import: their fields are rewritten by the bookmark step once all content is known.
+// A part that is not well-formed is not copied (it would make the destination unreadable); false then.
 bool PartCopier::copyXmlPart(const std::string& sourcePart, const std::string& destinationPart,
                              const std::string& contentType, RelationshipBridge& referencedFrom)
 {
-    const std::string bytes = session_.source.bytes(sourcePart);
-    pugi::xml_document copy;
-    if (!copy.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration)) {
+    std::string bytes = session_.source.bytes(sourcePart);
+    pugi::xml_document parsed;
+    if (!parsed.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions)) {
         session_.warn("The part " + sourcePart + " of " + session_.sourceName
                       + " is not well-formed XML and was left out.");
         return false;
     }
-    session_.destination.setBytes(destinationPart, bytes, contentType);
+    // The part is in the destination before its relationships are carried: parts they reach
+    // are named around it.
+    if (holdsDocumentContent(contentType)) {
+        pugi::xml_document& copy = session_.destination.addXmlPart(destinationPart, contentType) = std::move(parsed);
+        RelationshipBridge bridge(session_, sourcePart, destinationPart);
+        bridge.mapAll();
+        pugi::xml_node root = copy.document_element();
+        const ns::NamespaceMap names(root);
+        remapContent(session_, root, names, bridge);
+        return true;
+    }
+
+    session_.destination.setBytes(destinationPart, std::move(bytes), contentType);
     RelationshipBridge bridge(session_, sourcePart, destinationPart);
     bridge.mapAll();
-
-    pugi::xml_node root = copy.document_element();
+    pugi::xml_node root = parsed.document_element();
     const ns::NamespaceMap names(root);
-    bool changed = true;
-    if (holdsDocumentContent(contentType)) {
-        remapContent(session_, root, names, bridge);
-    } else {
-        changed = rewriteReferences(root, names, bridge) > 0;
-        if (isDiagramData(contentType)) {
-            // The diagram's drawing part hangs off the part that shows the diagram, named from here.
-            for (pugi::xpath_node found : root.select_nodes(".//*[local-name()='dataModelExt']")) {
-                if (pugi::xml_attribute relId = found.node().attribute("relId")) {
-                    relId.set_value(referencedFrom.map(relId.value()).c_str());
-                    changed = true;
-                }
+    bool changed = rewriteReferences(root, names, bridge) > 0;
+    if (isDiagramData(contentType)) {
+        // The diagram's drawing part hangs off the part that shows the diagram, named from here.
+        for (pugi::xpath_node found : root.select_nodes(".//*[local-name()='dataModelExt']")) {
+            if (pugi::xml_attribute relId = found.node().attribute("relId")) {
+                relId.set_value(referencedFrom.map(relId.value()).c_str());
+                changed = true;
             }
         }
     }
     if (changed)
-        session_.destination.xml(destinationPart).reset(copy);
+        session_.destination.addXmlPart(destinationPart, contentType) = std::move(parsed);
     return true;
 }
 
@@ -160,28 +167,34 @@ bool isReferenceAttribute(const char* attributeName, const ns::NamespaceMap& nam
     return names.inNamespace(attributeName, ns::R) || names.is(attributeName, ns::O, "relid");
 }
 
+int rewriteReferencesOf(pugi::xml_node node, const ns::NamespaceMap& names, RelationshipBridge& bridge,
+                        std::vector<pugi::xml_node>& emptied)
+{
+    int changes = 0;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute;) {
+        pugi::xml_attribute next = attribute.next_attribute();
+        if (isReferenceAttribute(attribute.name(), names) && *attribute.value()) {
+            const std::string id = bridge.map(attribute.value());
+            changes += id != attribute.value();
+            if (!id.empty()) {
+                attribute.set_value(id.c_str());
+            } else {
+                const std::string_view element = ns::localName(node.name());
+                if (element == "headerReference" || element == "footerReference")
+                    emptied.push_back(node);
+                node.remove_attribute(attribute);
+            }
+        }
+        attribute = next;
+    }
+    return changes;
+}
+
 int rewriteReferences(pugi::xml_node root, const ns::NamespaceMap& names, RelationshipBridge& bridge)
 {
     int changes = 0;
     std::vector<pugi::xml_node> emptied;
-    forEachInDocumentOrder(root, [&](pugi::xml_node node) {
-        for (pugi::xml_attribute attribute = node.first_attribute(); attribute;) {
-            pugi::xml_attribute next = attribute.next_attribute();
-            if (isReferenceAttribute(attribute.name(), names) && *attribute.value()) {
-                const std::string id = bridge.map(attribute.value());
-                changes += id != attribute.value();
-                if (!id.empty()) {
-                    attribute.set_value(id.c_str());
-                } else {
-                    const std::string_view element = ns::localName(node.name());
-                    if (element == "headerReference" || element == "footerReference")
-                        emptied.push_back(node);
-                    node.remove_attribute(attribute);
-                }
-            }
-            attribute = next;
-        }
-    });
+    forEachInDocumentOrder(root, [&](pugi::xml_node node) { changes += rewriteReferencesOf(node, names, bridge, emptied); });
     for (pugi::xml_node node : emptied)
         node.parent().remove_child(node);
     return changes;
@@ -195,15 +208,9 @@ pugi::xml_node ensureRelatedPart(Package& destination, const std::string& holder
                                  const std::string& wantedName, const char* contentType, const char* rootName)
 {
     std::string part = destination.relatedPart(holder, relationshipType);
-    if (!part.empty() && destination.hasPart(part))
+    if (!part.empty())
         return destination.xml(part).document_element();
-    if (!part.empty()) {
-        std::vector<std::string> stale;
-        for (const Relationship* relationship : destination.relationships(holder).ofType(relationshipType))
-            stale.push_back(relationship->id);
-        for (const std::string& id : stale)
-            destination.relationships(holder).remove(id);
-    }
+    removeRelationships(destination, holder, relationshipType); // any left name a missing part
     part = destination.uniquePartName(wantedName);
     pugi::xml_document& document = destination.addXmlPart(part, contentType);
     pugi::xml_node declaration = document.prepend_child(pugi::node_declaration);
@@ -215,6 +222,16 @@ pugi::xml_node ensureRelatedPart(Package& destination, const std::string& holder
     root.append_attribute("xmlns:r") = ns::R;
     destination.relationships(holder).add(relationshipType, Package::relativeTarget(holder, part));
     return root;
+}
+
+void removeRelationships(Package& destination, const std::string& holder, const char* relationshipType)
+{
+    Relationships& relationships = destination.relationships(holder);
+    std::vector<std::string> ids;
+    for (const Relationship* relationship : relationships.ofType(relationshipType))
+        ids.push_back(relationship->id);
+    for (const std::string& id : ids)
+        relationships.remove(id);
 }
 
 } // namespace word

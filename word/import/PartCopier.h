@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace word {
 
@@ -24,9 +25,6 @@ public:
     std::string map(const std::string& sourceId);
     // Brings every relationship of the source holder across, referenced or not.
     void mapAll();
-
-    const std::string& sourceHolder() const { return sourceHolder_; }
-    const std::string& destinationHolder() const { return destinationHolder_; }
 
 private:
     ImportSession& session_;
@@ -57,6 +55,10 @@ private:
 // element where the element is nothing without it (header and footer references). Returns how
 // many references changed.
 int rewriteReferences(pugi::xml_node root, const ns::NamespaceMap& names, RelationshipBridge& bridge);
+// The same for the attributes of `node` alone, for a walk of its own: `node` is added to
+// `emptied` instead of being removed, for the caller to remove once its walk is over.
+int rewriteReferencesOf(pugi::xml_node node, const ns::NamespaceMap& names, RelationshipBridge& bridge,
+                        std::vector<pugi::xml_node>& emptied);
 
 // True for the relationship attributes of `names`' part: r:id, r:embed, r:link, r:dm, ... and o:relid.
 bool isReferenceAttribute(const char* attributeName, const ns::NamespaceMap& names);
@@ -70,5 +72,8 @@ namespace word {
 // destination has none.
 pugi::xml_node ensureRelatedPart(Package& destination, const std::string& holder, const char* relationshipType,
                                  const std::string& wantedName, const char* contentType, const char* rootName);
+// Removes `holder`'s relationships of `relationshipType`: before a part of that type is made for a
+// holder whose relationship names a part the package lacks.
+void removeRelationships(Package& destination, const std::string& holder, const char* relationshipType);
 
 } // namespace word

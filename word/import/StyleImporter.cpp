@@ -4,8 +4,6 @@
 #include "PartCopier.h"
 #include "StyleSheetCache.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <set>
 
@@ -14,12 +12,6 @@ namespace word {
 namespace {
 
 constexpr const char* kStylesType = "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml";
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 std::string serialised(pugi::xml_node node)
 {
@@ -57,7 +49,7 @@ StyleImporter::StyleImporter(ImportSession& session, StyleCatalog& catalog)
 {
     sourcePart_ = session_.source.relatedPart(session_.sourceMain, reltype::Styles);
     pugi::xml_node root;
-    if (!sourcePart_.empty() && session_.source.hasPart(sourcePart_)) {
+    if (!sourcePart_.empty()) {
         sourceDocument_ = stylesheets::parse(session_.source.bytes(sourcePart_));
         if (sourceDocument_)
             root = sourceDocument_->document_element();
@@ -92,7 +84,7 @@ void StyleImporter::loadCatalog()
         return;
     catalog_.loaded = true;
     const std::string part = session_.destination.relatedPart(session_.destinationMain, reltype::Styles);
-    if (part.empty() || !session_.destination.hasPart(part))
+    if (part.empty())
         return;
     // Read only, and from the shared parse when the destination's sheet is one seen before;
     // the part itself is parsed and marked changed when a style is added (destinationRoot).
@@ -118,8 +110,7 @@ pugi::xml_node StyleImporter::destinationRoot()
 {
     pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Styles,
                                             "/word/styles.xml", kStylesType, "w:styles");
-    if (!declarationsMerged_) {
-        declarationsMerged_ = true;
+    if (!bridge_) {
         const pugi::xml_node sourceRoot = sourceDocument_ ? sourceDocument_->document_element() : pugi::xml_node();
         for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot))
             session_.warn("The namespace prefix " + prefix + " means different things in the two style sheets.");

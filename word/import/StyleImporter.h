@@ -62,8 +62,7 @@ private:
     std::set<std::string> imported_; // source ids copied into the destination by this import
     std::string sourceDefaultNeedingName_;
     std::string sourcePart_;
-    std::unique_ptr<RelationshipBridge> bridge_;
-    bool declarationsMerged_ = false;
+    std::unique_ptr<RelationshipBridge> bridge_; // made, with the namespaces merged, on the first style copied
 };
 
 } // namespace word

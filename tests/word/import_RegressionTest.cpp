@@ -1,0 +1,177 @@
+// The importer on faults it once had: fields in a copied header that name a renamed bookmark,
+// a run holding only a space in notes, comments and headers, and a master whose relationship
+// names a part it lacks.
+
+#include "import_PackageBuilder.h"
+
+#include "import/FragmentImporter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace importtest;
+
+namespace {
+
+const std::string kMain = "/word/document.xml";
+
+std::string joined(const std::vector<std::string>& pieces)
+{
+    std::string text;
+    for (const std::string& piece : pieces)
+        text += piece;
+    return text;
+}
+
+// A source whose final section shows the header `headerContent`.
+PackageBuilder sourceWithHeader(const std::string& bodyContent, const std::string& headerContent)
+{
+    PackageBuilder source;
+    source.body(bodyContent + "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId20\"/></w:sectPr>")
+        .related("rId20", type::Header, "/word/header1.xml", "<w:hdr " + declarations() + ">" + headerContent + "</w:hdr>",
+                 ct::Header);
+    return source;
+}
+
+} // namespace
+
+// The master already has a bookmark "Target", so the source's is renamed Target_1; the header's
+// fields are rewritten only once the whole body is known.
+TEST(ImportHeaders, FieldsInACopiedHeaderFollowRenamedBookmarks)
+{
+    const PackageBuilder source = sourceWithHeader(
+        "<w:p><w:bookmarkStart w:id=\"0\" w:name=\"Target\"/><w:r><w:t>x</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>",
+        "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+        "<w:r><w:instrText xml:space=\"preserve\"> REF Target \\h </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>x</w:t></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"
+        "<w:fldSimple w:instr=\" PAGEREF Target \"><w:r><w:t>1</w:t></w:r></w:fldSimple>"
+        "<w:hyperlink w:anchor=\"Target\"><w:r><w:t>go</w:t></w:r></w:hyperlink></w:p>");
+    const auto [master, imported, saved] = importAndSplice(masterBuilder(), source);
+
+    EXPECT_EQ(values(imported.body(), "//w:bookmarkStart/@w:name"), (std::vector<std::string>{"Target_1"}));
+    const std::string header = saved->relatedPart(kMain, type::Header);
+    ASSERT_FALSE(header.empty());
+    const pugi::xml_node root = saved->readXml(header).document_element();
+    EXPECT_EQ(joined(values(root, "//w:instrText")), " REF Target_1 \\h ");
+    EXPECT_EQ(values(root, "//w:fldSimple/@w:instr"), (std::vector<std::string>{" PAGEREF Target_1 "}));
+    EXPECT_EQ(values(root, "//w:hyperlink/@w:anchor"), (std::vector<std::string>{"Target_1"}));
+}
+
+struct SpaceCase {
+    const char* name;
+    PackageBuilder source;
+    const char* relationshipType; // of the master's part that receives the content
+};
+
+void PrintTo(const SpaceCase& spaceCase, std::ostream* out)
+{
+    *out << spaceCase.name;
+}
+
+// Three runs: "one", a lone space, "two".
+const std::string kSpacedRuns = "<w:r><w:t>one</w:t></w:r><w:r><w:t xml:space=\"preserve\"> </w:t></w:r>"
+                                "<w:r><w:t>two</w:t></w:r>";
+
+std::vector<SpaceCase> spaceCases()
+{
+    const char* separators = "<w:p><w:r><w:separator/></w:r></w:p>";
+    PackageBuilder footnotes;
+    footnotes.body("<w:p><w:r><w:footnoteReference w:id=\"2\"/></w:r></w:p>")
+        .footnotes(std::string("<w:footnote w:type=\"separator\" w:id=\"0\">") + separators
+                   + "</w:footnote><w:footnote w:id=\"2\"><w:p>" + kSpacedRuns + "</w:p></w:footnote>");
+    PackageBuilder endnotes;
+    endnotes.body("<w:p><w:r><w:endnoteReference w:id=\"2\"/></w:r></w:p>")
+        .endnotes(std::string("<w:endnote w:type=\"separator\" w:id=\"0\">") + separators
+                  + "</w:endnote><w:endnote w:id=\"2\"><w:p>" + kSpacedRuns + "</w:p></w:endnote>");
+    PackageBuilder comments;
+    comments.body("<w:p><w:r><w:commentReference w:id=\"0\"/></w:r></w:p>")
+        .comments("<w:comment w:id=\"0\" w:author=\"Ada\"><w:p>" + kSpacedRuns + "</w:p></w:comment>");
+    return {
+        {"Footnote", footnotes, type::Footnotes},
+        {"Endnote", endnotes, type::Endnotes},
+        {"Comment", comments, type::Comments},
+        {"Header", sourceWithHeader("<w:p/>", "<w:p>" + kSpacedRuns + "</w:p>"), type::Header},
+    };
+}
+
+class ImportSpaces : public testing::TestWithParam<SpaceCase> {};
+
+TEST_P(ImportSpaces, ARunHoldingOnlyASpaceKeepsIt)
+{
+    const SpaceCase& spaceCase = GetParam();
+    const auto [master, imported, saved] = importAndSplice(PackageBuilder(), spaceCase.source);
+    EXPECT_TRUE(imported.warnings.empty()) << imported.warnings.at(0);
+    const std::string part = saved->relatedPart(kMain, spaceCase.relationshipType);
+    ASSERT_FALSE(part.empty());
+    const std::string text = joined(values(saved->readXml(part).document_element(), "//w:t"));
+    EXPECT_EQ(text, "one two");
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, ImportSpaces, testing::ValuesIn(spaceCases()),
+                         [](const testing::TestParamInfo<SpaceCase>& info) { return std::string(info.param.name); });
+
+struct DanglingCase {
+    const char* name;
+    const char* relationshipType;
+    const char* target; // named by the master's relationship, missing from the master
+    PackageBuilder source;
+};
+
+void PrintTo(const DanglingCase& danglingCase, std::ostream* out)
+{
+    *out << danglingCase.name;
+}
+
+std::vector<DanglingCase> danglingCases()
+{
+    PackageBuilder list;
+    list.body("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+              "<w:r><w:t>item</w:t></w:r></w:p>")
+        .numbering("<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+                   "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+                   "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>");
+    PackageBuilder style;
+    style.body("<w:p><w:pPr><w:pStyle w:val=\"Quote\"/></w:pPr><w:r><w:t>styled</w:t></w:r></w:p>")
+        .styles("<w:style w:type=\"paragraph\" w:styleId=\"Quote\"><w:name w:val=\"Quote\"/></w:style>");
+    PackageBuilder footnote;
+    footnote.body("<w:p><w:r><w:footnoteReference w:id=\"2\"/></w:r></w:p>")
+        .footnotes("<w:footnote w:id=\"2\"><w:p><w:r><w:t>note</w:t></w:r></w:p></w:footnote>");
+    const char* extendedType = "http://schemas.microsoft.com/office/2011/relationships/commentsExtended";
+    PackageBuilder comment;
+    comment.body("<w:p><w:r><w:commentReference w:id=\"0\"/></w:r></w:p>")
+        .comments("<w:comment w:id=\"0\" w:author=\"Ada\"><w:p w14:paraId=\"10000002\"><w:r><w:t>remark</w:t>"
+                  "</w:r></w:p></w:comment>")
+        .related("rIdEx", extendedType, "/word/commentsExtended.xml",
+                 "<w15:commentsEx " + declarations() + "><w15:commentEx w15:paraId=\"10000002\" w15:done=\"0\"/>"
+                     "</w15:commentsEx>",
+                 "application/vnd.openxmlformats-officedocument.wordprocessingml.commentsExtended+xml");
+    return {
+        {"Numbering", type::Numbering, "numbering.xml", list},
+        {"Styles", type::Styles, "styles.xml", style},
+        {"Footnotes", type::Footnotes, "footnotes.xml", footnote},
+        {"Comments", type::Comments, "comments.xml", comment},
+        {"CommentsExtended", extendedType, "commentsExtended.xml", comment},
+    };
+}
+
+class ImportIntoDanglingRelationship : public testing::TestWithParam<DanglingCase> {};
+
+TEST_P(ImportIntoDanglingRelationship, LeavesExactlyOneRelationshipToAPartThatExists)
+{
+    const DanglingCase& danglingCase = GetParam();
+    PackageBuilder master;
+    master.relationship(kMain, "rIdGone", danglingCase.relationshipType, danglingCase.target);
+    const auto [masterPackage, imported, saved] = importAndSplice(master, danglingCase.source);
+
+    const std::vector<const word::Relationship*> related =
+        saved->readRelationships(kMain).ofType(danglingCase.relationshipType);
+    ASSERT_EQ(related.size(), 1u);
+    EXPECT_NE(related[0]->id, "rIdGone");
+    EXPECT_TRUE(saved->hasPart(word::Package::resolveTarget(kMain, related[0]->target))) << related[0]->target;
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, ImportIntoDanglingRelationship, testing::ValuesIn(danglingCases()),
+                         [](const testing::TestParamInfo<DanglingCase>& info) { return std::string(info.param.name); });

@@ -394,3 +394,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LaterEdit>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A new document takes the first pasted document's style sheet; a part of it that cannot be
+// read is left out, and so is its relationship: nothing may point at a part that is not there.
+TEST_F(Gathering, UnreadablePartOfTheFirstStyleSheetLeavesNoRelationshipBehind)
+{
+    auto source = Package::openFile(fixture("alpha.docx"));
+    const std::string numbering = source->relatedPart(source->mainDocumentPart(), reltype::Numbering);
+    ASSERT_FALSE(numbering.empty());
+    source->setBytes(numbering, "<w:numbering", source->contentTypes().of(numbering));
+    const std::string damaged = scratch.file("damaged-lists.docx");
+    source->saveFile(damaged);
+
+    copyDocument(damaged);
+    const std::string gathered = scratch.file("gathered.docx");
+    createWithClipboard(gathered, false, true);
+
+    auto saved = Package::openFile(gathered);
+    for (const Relationship& relationship : saved->readRelationships(saved->mainDocumentPart()).all()) {
+        if (!relationship.external)
+            EXPECT_TRUE(saved->hasPart(Package::resolveTarget(saved->mainDocumentPart(), relationship.target)))
+                << relationship.type << " -> " << relationship.target;
+    }
+    EXPECT_NE(wordtest::readWithPythonDocx(gathered).front().find("Alpha heading"), std::string::npos);
+}

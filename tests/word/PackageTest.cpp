@@ -271,6 +271,15 @@ TEST(Package, PartNamesResolveAndRefuseToLeaveThePackage)
     EXPECT_EQ(Package::relationshipsPartName("/"), "/_rels/.rels");
 }
 
+// Part names come from documents: a number too large to count on starts the count afresh.
+TEST(Package, FreshNameForAPartWhoseNumberIsTooLarge)
+{
+    auto package = Package::createBlank();
+    const std::string huge = "/word/media/image99999999999999999999999.png";
+    package->setBytes(huge, "picture", "image/png");
+    EXPECT_EQ(package->uniquePartName(huge), "/word/media/image1.png");
+}
+
 TEST(Package, NewPartsGetFreshNamesIdsAndContentTypes)
 {
     wordtest::ScratchFolder scratch;

@@ -3,6 +3,7 @@
 
 #include "model/ParagraphEditing.h"
 #include "model/TextModel.h"
+#include "model/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -105,3 +106,11 @@ TEST(ParagraphText, CountsEveryVisibleItemAsOneCharacterAndNothingElse)
 }
 
 } // namespace
+
+// Broken UTF-8 becomes U+FFFD for the broken bytes only: what follows is still read.
+TEST(Utf8, BrokenSequencesCostOnlyTheirOwnBytes)
+{
+    EXPECT_EQ(word::utf8::decode("\xE2" "a"), U"\uFFFDa");           // cut off by another character
+    EXPECT_EQ(word::utf8::decode("ab\xE2\x82"), U"ab\uFFFD\uFFFD");  // cut off by the end
+    EXPECT_EQ(word::utf8::decode("\xFFz\xE2\x82\xAC"), U"\uFFFDz\u20AC");
+}

@@ -66,8 +66,7 @@ void gather(word::Launcher& launcher, word::WordInstance& gathering, const Inser
         if (progress)
             progress(i, n, job.documents[i]);
         {
-            // An instance per document, as the window uses: an instance keeps every document
-            // it opened until it ends, so one reader for all would hold every input in memory.
+            // An instance per document, as the window's transfer operations use.
             std::unique_ptr<word::WordInstance> reader = launcher.start();
             word::Document& source = reader->documents().Open(job.documents[i]);
             source.range()->Copy();

@@ -103,6 +103,15 @@ std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> EngineDocum
     return released;
 }
 
+void EngineDocument::releaseContent()
+{
+    closed_ = true;
+    start_ = end_ = paste::Point{};
+    pointSection_ = {};
+    importer_.reset(); // it refers to the package
+    package_.reset();
+}
+
 void EngineDocument::recordSave()
 {
     saved_ = scratch_ ? FileIdentity::of(path_) : std::nullopt;

@@ -42,6 +42,8 @@ public:
     // for the shelf (with the identity of the file written); the document is closed then.
     // Anything else gives nothing.
     std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> releaseToShelf();
+    // Frees the content of a closed document (what a copy put on the clipboard stays there).
+    void releaseContent();
 
     // A new document (Documents.add) takes the style sheet of the first document pasted into
     // it, as long as nothing else was put in it: gathered content keeps its own look.

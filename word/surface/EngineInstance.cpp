@@ -60,12 +60,19 @@ EngineInstance::EngineInstance(Clipboard& clipboard, std::shared_ptr<SavedDocume
 
 EngineInstance::~EngineInstance()
 {
-    if (!shelf_)
-        return;
-    for (const std::unique_ptr<EngineDocument>& document : all_) {
-        if (auto released = document->releaseToShelf())
-            shelf_->keep(document->path(), released->first, std::move(released->second));
+    for (const std::unique_ptr<EngineDocument>& document : all_)
+        letGo(*document);
+}
+
+void EngineInstance::letGo(EngineDocument& document)
+{
+    if (shelf_) {
+        if (auto released = document.releaseToShelf()) {
+            shelf_->keep(document.path(), released->first, std::move(released->second));
+            return;
+        }
     }
+    document.releaseContent();
 }
 
 void EngineInstance::requireRunning(const char* call) const
@@ -143,7 +150,10 @@ EngineDocument& EngineInstance::active(const char* call)
 
 EngineDocument& EngineInstance::adopt(std::unique_ptr<EngineDocument> document)
 {
-    document->setCloseHandler([this](EngineDocument& closed) { forget(closed); });
+    document->setCloseHandler([this](EngineDocument& closed) {
+        forget(closed);
+        letGo(closed);
+    });
     all_.push_back(std::move(document));
     open_.push_back(all_.back().get());
     return *all_.back();

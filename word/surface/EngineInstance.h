@@ -38,6 +38,8 @@ private:
     void requireRunning(const char* call) const;
     EngineDocument& adopt(std::unique_ptr<EngineDocument> document);
     void forget(EngineDocument& document);
+    // A closed document's content goes onto the shelf when it may, else it is freed at once.
+    void letGo(EngineDocument& document);
 
     Clipboard& clipboard_;
     std::shared_ptr<SavedDocumentShelf> shelf_;

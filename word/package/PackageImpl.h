@@ -87,26 +87,22 @@ struct Package::Impl {
         return *part;
     }
 
-    std::string rawBytes(const Part& part) const
-    {
-        if (part.bytes)
-            return *part.bytes;
-        if (!part.entry && !part.inFile)
-            return {};
-        std::string data = part.entry ? inflate(*part.entry, part.inflatedCounted) : inflateInFile(*part.inFile);
-        part.inflatedCounted = true;
-        if (keepsInflated(part.name))
-            part.bytes = std::make_shared<const std::string>(data);
-        return data;
-    }
-
-    // The same without a copy when the part's bytes are kept.
+    // The part's content as stored (inflated), shared rather than copied; XML and relationship
+    // parts keep it once read.
     std::shared_ptr<const std::string> sharedRawBytes(const Part& part) const
     {
         if (part.bytes)
             return part.bytes;
-        return std::make_shared<const std::string>(rawBytes(part));
+        if (!part.entry && !part.inFile)
+            return std::make_shared<const std::string>();
+        auto data = std::make_shared<const std::string>(part.entry ? inflate(*part.entry, part.inflatedCounted)
+                                                                   : inflateInFile(*part.inFile));
+        part.inflatedCounted = true;
+        if (keepsInflated(part.name))
+            part.bytes = data;
+        return data;
     }
+    std::string rawBytes(const Part& part) const { return *sharedRawBytes(part); }
 
     // Parts are inflated when first read. The total limit counts each part once, as it is
     // inflated: a package is refused when the parts read so far grow beyond it.
@@ -137,16 +133,9 @@ struct Package::Impl {
     {
         if (!part.tree) {
             // The tree replaces the text: no copy of it is kept.
-            std::shared_ptr<const std::string> text = part.bytes;
-            if (!text && part.entry) {
-                text = std::make_shared<const std::string>(inflate(*part.entry, part.inflatedCounted));
-                part.inflatedCounted = true;
-            } else if (!text && part.inFile) {
-                text = std::make_shared<const std::string>(inflateInFile(*part.inFile));
-            }
+            std::shared_ptr<const std::string> text = sharedRawBytes(part);
             auto doc = std::make_unique<pugi::xml_document>();
-            const pugi::xml_parse_result parsed =
-                text ? doc->load_buffer(text->data(), text->size(), kXmlParseOptions) : doc->load_buffer("", 0, kXmlParseOptions);
+            const pugi::xml_parse_result parsed = doc->load_buffer(text->data(), text->size(), kXmlParseOptions);
             part.bytes.reset();
             if (!parsed) {
                 part.bytes = std::move(text);

@@ -30,18 +30,6 @@ struct DepthCheck : pugi::xml_tree_walker {
     }
 };
 
-// Refuses a part whose header already says it is beyond the limits; the header is never taken
-// as proof of the opposite.
-void checkDeclaredSize(const ZipEntry& entry, const OpenLimits& limits, const std::string& displayName)
-{
-    const std::uint64_t ratioLimit = std::max(ZipReader::kRatioFloor, entry.compressedSize * limits.maxCompressionRatio);
-    const std::uint64_t limit = std::min(limits.maxPartInflatedBytes, ratioLimit);
-    if (entry.declaredSize > limit)
-        throw WordError("open", displayName,
-                        "the part " + entry.name + " inflates beyond the allowed size (" + std::to_string(limit)
-                            + " bytes); the package may be a decompression bomb");
-}
-
 } // namespace
 
 std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
@@ -185,7 +173,7 @@ std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> b
     for (const ZipEntry& entry : entries) {
         if (!entry.name.empty() && entry.name.back() == '/')
             continue; // folder entry
-        checkDeclaredSize(entry, limits, displayName);
+        impl.zip->checkDeclaredSize(entry, limits.maxPartInflatedBytes, limits.maxCompressionRatio);
         declaredTotal += entry.declaredSize;
         if (declaredTotal > limits.maxTotalInflatedBytes)
             throw WordError("open", displayName, "the package inflates beyond the allowed size ("

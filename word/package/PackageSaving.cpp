@@ -94,16 +94,15 @@ void Package::writeArchive(const SaveOptions& options, ByteOutput& out) const
                 writer.add(entryName, rels->second.relationships.serialize(), level);
             continue;
         }
-        if (part.tree && part.changed)
-            addTree(entryName, *part.tree);
-        else if (part.entry && !part.changed)
+        // Unchanged parts are copied as they lie; changed ones are written from their tree or bytes.
+        if (!part.changed && part.entry)
             writer.copyRaw(entryName, *impl_->zip, *part.entry);
-        else if (part.inFile && !part.changed)
+        else if (!part.changed && part.inFile)
             writer.copyRaw(entryName, elsewhere.reader(*part.inFile), part.inFile->entry);
-        else if (part.bytes)
-            writer.add(entryName, *part.bytes, level);
         else if (part.tree)
             addTree(entryName, *part.tree);
+        else if (part.bytes)
+            writer.add(entryName, *part.bytes, level);
     }
     // Relationships created for parts that had none.
     for (const auto& [k, loaded] : impl_->relationships) {

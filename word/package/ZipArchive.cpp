@@ -85,23 +85,35 @@ ZipReader::~ZipReader()
         zip_discard(archive_);
 }
 
+std::uint64_t ZipReader::inflateLimit(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio)
+{
+    return std::min(maxBytes, std::max(ZipReader::kRatioFloor, entry.compressedSize * maxRatio));
+}
+
+WordError ZipReader::tooLarge(const ZipEntry& entry, std::uint64_t limit) const
+{
+    return WordError("open", displayName_,
+                     "the part " + entry.name + " inflates beyond the allowed size (" + std::to_string(limit)
+                         + " bytes); the package may be a decompression bomb");
+}
+
+void ZipReader::checkDeclaredSize(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio) const
+{
+    const std::uint64_t limit = inflateLimit(entry, maxBytes, maxRatio);
+    if (entry.declaredSize > limit)
+        throw tooLarge(entry, limit);
+}
+
 std::string ZipReader::read(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio) const
 {
-    const std::uint64_t ratioLimit = std::max(ZipReader::kRatioFloor, entry.compressedSize * maxRatio);
-    const std::uint64_t limit = std::min(maxBytes, ratioLimit);
-    auto tooLarge = [&] {
-        return WordError("open", displayName_,
-                         "the part " + entry.name + " inflates beyond the allowed size (" + std::to_string(limit)
-                             + " bytes); the package may be a decompression bomb");
-    };
-    if (entry.declaredSize > limit)
-        throw tooLarge();
+    checkDeclaredSize(entry, maxBytes, maxRatio);
+    const std::uint64_t limit = inflateLimit(entry, maxBytes, maxRatio);
 
     std::string data;
     data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(entry.declaredSize, limit)));
     readChunks(entry, 0, [&](const char* chunk, std::size_t size) {
         if (data.size() + size > limit)
-            throw tooLarge();
+            throw tooLarge(entry, limit);
         data.append(chunk, size);
     });
     return data;

@@ -16,6 +16,10 @@
 struct zip;
 
 namespace word {
+class WordError;
+}
+
+namespace word {
 
 struct ZipEntry {
     std::string name;
@@ -39,6 +43,9 @@ public:
     static constexpr std::uint64_t kRatioFloor = 1u << 20;
 
     const std::vector<ZipEntry>& entries() const { return entries_; }
+    // Refuses an entry whose header already says it inflates beyond what read() allows; the
+    // header is never taken as proof of the opposite. Throws WordError("open", displayName, reason).
+    void checkDeclaredSize(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio) const;
     // Inflates one entry, failing once it grows beyond `maxBytes` or beyond `maxRatio` times
     // its compressed size (above a small floor). Throws WordError("open", displayName, reason).
     std::string read(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio) const;
@@ -46,6 +53,8 @@ public:
     void readCompressed(const ZipEntry& entry, const PutFunction& put) const;
 
 private:
+    static std::uint64_t inflateLimit(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio);
+    WordError tooLarge(const ZipEntry& entry, std::uint64_t limit) const;
     // Hands the entry's data to `put` in pieces, inflated or (ZIP_FL_COMPRESSED) as stored.
     void readChunks(const ZipEntry& entry, unsigned flags, const PutFunction& put) const;
 

@@ -30,17 +30,6 @@ bool isPropertyElement(pugi::xml_node node)
     return node.type() == pugi::node_element && endsWith(node.name(), "Pr");
 }
 
-bool isInlineContainer(pugi::xml_node node)
-{
-    static const char* const containers[] = {"w:r", "w:hyperlink", "w:smartTag", "w:ins", "w:moveTo",
-                                             "w:sdt", "w:sdtContent", "w:customXml", "w:dir", "w:bdo"};
-    for (const char* c : containers) {
-        if (named(node, c))
-            return true;
-    }
-    return false;
-}
-
 bool isFieldEnd(pugi::xml_node node)
 {
     return named(node, "w:fldChar") && std::strcmp(node.attribute("w:fldCharType").value(), "end") == 0;
@@ -85,12 +74,13 @@ bool hasContent(pugi::xml_node container)
     return false;
 }
 
-// Removes inline containers left without content.
+// Removes inline containers left without content. A simple field stays even when empty: it is
+// still a field, with its instruction.
 void removeEmptyContainers(pugi::xml_node node)
 {
     for (pugi::xml_node child = node.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
-        if (isInlineContainer(child)) {
+        if (text::isInlineContainer(child) && !named(child, "w:fldSimple")) {
             removeEmptyContainers(child);
             if (!hasContent(child))
                 node.remove_child(child);

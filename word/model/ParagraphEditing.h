@@ -31,7 +31,7 @@ pugi::xml_node insertRun(pugi::xml_node paragraph, std::size_t offset, pugi::xml
 // properties and the section properties of `paragraph` (if any). `paragraph` is removed.
 void joinParagraphs(pugi::xml_node previous, pugi::xml_node paragraph);
 
-// A copy of the section properties held by the paragraph, or null.
+// The section properties held by the paragraph (the node itself, not a copy), or null.
 pugi::xml_node sectionPropertiesOf(pugi::xml_node paragraph);
 // Sets (or, with a null `sectPr`, removes) the section properties of the paragraph.
 void setSectionProperties(pugi::xml_node paragraph, pugi::xml_node sectPr);

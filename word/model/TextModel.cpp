@@ -13,18 +13,6 @@ bool named(pugi::xml_node node, const char* name)
     return std::strcmp(node.name(), name) == 0;
 }
 
-// Inline containers whose content is part of the paragraph's text.
-bool isInlineContainer(pugi::xml_node node)
-{
-    static const char* const containers[] = {"w:r", "w:hyperlink", "w:smartTag", "w:ins", "w:moveTo", "w:fldSimple",
-                                             "w:sdt", "w:sdtContent", "w:customXml", "w:dir", "w:bdo"};
-    for (const char* c : containers) {
-        if (named(node, c))
-            return true;
-    }
-    return false;
-}
-
 // Run content that is one character each; returns 0 for zero-width content.
 char32_t characterOf(pugi::xml_node node)
 {
@@ -143,6 +131,18 @@ void appendBlocks(std::string& out, pugi::xml_node container)
 }
 
 } // namespace
+
+// Inline containers whose content is part of the paragraph's text.
+bool isInlineContainer(pugi::xml_node node)
+{
+    static const char* const containers[] = {"w:r", "w:hyperlink", "w:smartTag", "w:ins", "w:moveTo", "w:fldSimple",
+                                             "w:sdt", "w:sdtContent", "w:customXml", "w:dir", "w:bdo"};
+    for (const char* c : containers) {
+        if (named(node, c))
+            return true;
+    }
+    return false;
+}
 
 bool isParagraph(pugi::xml_node node)
 {

@@ -27,6 +27,8 @@ struct Atom {
 
 bool isParagraph(pugi::xml_node node);
 bool isTable(pugi::xml_node node);
+// Inline containers whose content is part of the paragraph's text (runs, hyperlinks, fields...).
+bool isInlineContainer(pugi::xml_node node);
 
 std::vector<Atom> atoms(pugi::xml_node paragraph);
 std::u32string characters(pugi::xml_node paragraph);

@@ -9,7 +9,7 @@ namespace word::blank {
 
 struct BlankPart {
     std::string name;        // absolute part name
-    std::string contentType; // "" for the package relationships
+    std::string contentType;
     std::string xml;
 };
 

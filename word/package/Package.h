@@ -116,7 +116,7 @@ public:
 
     // The main document part, found through the package relationships.
     std::string mainDocumentPart() const;
-    // The part that the main document's relationship of this type names, or "" when none.
+    // The existing part that a relationship of this type of `sourcePartName` names, or "" when none.
     std::string relatedPart(const std::string& sourcePartName, const std::string& relationshipType) const;
 
     // A part name not yet used, derived from `wanted` ("/word/media/image1.png" gives

@@ -133,7 +133,8 @@ std::optional<QString> decodeFileName(const QByteArray& bytes)
     // Most names are plain ASCII, which needs no decoder.
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return QString::fromLatin1(bytes);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading U+FEFF is a character of the name, not a byte-order mark to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString name = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;

@@ -55,6 +55,24 @@ TEST(AddFolder, ListsFoldersBreadthFirstAndFilesByName)
     EXPECT_TRUE(harness.interaction.messages.empty()) << harness.interaction.messageTexts().join(u'\n').toStdString();
 }
 
+// A name may begin with the character U+FEFF; it is part of the name, not a byte-order mark to
+// drop, or the list would name another file.
+TEST(AddFolder, NameBeginningWithZeroWidthNoBreakSpaceKeepsIt)
+{
+    TreeMaker tree;
+    const QString file = QChar(0xFEFF) + QStringLiteral("letter.doc");
+    tree.file(QByteArray("\xEF\xBB\xBFletter.doc"));
+    tree.file("letter.doc");
+    ListHarness harness;
+
+    addFolder(harness, QStringLiteral("doc"), tree.root());
+
+    const QStringList entries = ListHarness::entries(harness.listView1);
+    ASSERT_EQ(entries.size(), 2) << entries.join(u'\n').toStdString();
+    EXPECT_TRUE(entries.contains(tree.root() + u'/' + file)) << entries.join(u'\n').toStdString();
+    EXPECT_TRUE(entries.contains(tree.root() + QStringLiteral("/letter.doc")));
+}
+
 TEST(AddFolder, SkipsTildeHiddenArchiveUnopenableAndOddFolders)
 {
     TreeMaker tree;

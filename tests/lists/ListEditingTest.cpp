@@ -270,6 +270,9 @@ TEST(DragPointer, ShownFromTheClickUntilTheRelease)
     EXPECT_EQ(viewport->cursor().shape(), Qt::BitmapCursor);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, ListHarness::entryCentre(harness.listView1, 1));
     EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+    // From then on the list shows the window's pointer again, the busy one during a scan too.
+    harness.listView1->window()->setCursor(Qt::WaitCursor);
+    EXPECT_EQ(viewport->cursor().shape(), Qt::WaitCursor);
 }
 
 // The pointer's screen row decides whether the neighbour of the new place is scrolled in.

@@ -412,9 +412,10 @@ TEST_F(Gathering, UnreadablePartOfTheFirstStyleSheetLeavesNoRelationshipBehind)
 
     auto saved = Package::openFile(gathered);
     for (const Relationship& relationship : saved->readRelationships(saved->mainDocumentPart()).all()) {
-        if (!relationship.external)
+        if (!relationship.external) {
             EXPECT_TRUE(saved->hasPart(Package::resolveTarget(saved->mainDocumentPart(), relationship.target)))
                 << relationship.type << " -> " << relationship.target;
+        }
     }
     EXPECT_NE(wordtest::readWithPythonDocx(gathered).front().find("Alpha heading"), std::string::npos);
 }

@@ -244,7 +244,7 @@ void EngineDocument::collapseSelection()
 bool EngineDocument::find(const std::string& needle)
 {
     requireOpen("Find.Execute");
-    const paste::Point from = (start_.paragraph == end_.paragraph && start_.offset == end_.offset) ? start_ : end_;
+    const paste::Point from = end_; // after a match, the search goes on behind it
     if (!from.paragraph)
         return false;
     const auto match = search::findFrom(body(), from.paragraph, from.offset, needle);
@@ -302,27 +302,12 @@ void EngineDocument::endKey(int unit, std::optional<int> extend)
     appending_ = true;
 }
 
+// The selection never leaves one paragraph: Find never matches across a paragraph mark, and every
+// other call leaves an insertion point.
 void EngineDocument::deleteSelection()
 {
-    if (start_.paragraph == end_.paragraph) {
-        for (std::size_t i = start_.offset; i < end_.offset; ++i)
-            edit::deleteCharacter(start_.paragraph, start_.offset);
-        end_ = start_;
-        return;
-    }
-    if (start_.paragraph.parent() != end_.paragraph.parent())
-        throw WordError("edit", name_, "a selection that spans table cells cannot be replaced");
-    const std::size_t startLength = text::length(start_.paragraph);
-    for (std::size_t i = start_.offset; i < startLength; ++i)
+    for (std::size_t i = start_.offset; i < end_.offset; ++i)
         edit::deleteCharacter(start_.paragraph, start_.offset);
-    for (std::size_t i = 0; i < end_.offset; ++i)
-        edit::deleteCharacter(end_.paragraph, 0);
-    for (pugi::xml_node n = text::nextElement(start_.paragraph); n && n != end_.paragraph;) {
-        pugi::xml_node next = text::nextElement(n);
-        n.parent().remove_child(n);
-        n = next;
-    }
-    edit::joinParagraphs(start_.paragraph, end_.paragraph);
     end_ = start_;
 }
 
@@ -445,17 +430,10 @@ std::string EngineDocument::selectedText() const
     if (!start_.paragraph)
         return "";
     std::string out;
-    for (pugi::xml_node p = start_.paragraph; p; p = text::nextParagraph(p, body())) {
-        const std::u32string chars = text::characters(p);
-        const std::size_t from = p == start_.paragraph ? start_.offset : 0;
-        const std::size_t to = p == end_.paragraph ? end_.offset : chars.size();
-        for (std::size_t i = from; i < to && i < chars.size(); ++i) {
-            if (chars[i] != text::ObjectCharacter)
-                utf8::append(out, chars[i]);
-        }
-        if (p == end_.paragraph)
-            break;
-        out += '\r';
+    const std::u32string chars = text::characters(start_.paragraph); // one paragraph: see deleteSelection
+    for (std::size_t i = start_.offset; i < end_.offset && i < chars.size(); ++i) {
+        if (chars[i] != text::ObjectCharacter)
+            utf8::append(out, chars[i]);
     }
     return out;
 }

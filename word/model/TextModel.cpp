@@ -43,23 +43,20 @@ char32_t characterOf(pugi::xml_node node)
     return 0;
 }
 
-void collect(pugi::xml_node container, std::vector<Atom>& out)
+// Walks a paragraph's content in reading order: `onText` gets every w:t element, `onCharacter`
+// every other element that counts as one character, with that character.
+template <typename OnText, typename OnCharacter>
+void walkCharacters(pugi::xml_node container, const OnText& onText, const OnCharacter& onCharacter)
 {
     for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element)
             continue;
-        if (named(child, "w:t")) {
-            const std::u32string text = utf8::decode(child.text().get());
-            for (std::size_t i = 0; i < text.size(); ++i)
-                out.push_back(Atom{child, i, text[i]});
-            continue;
-        }
-        if (isInlineContainer(child)) {
-            collect(child, out);
-            continue;
-        }
-        if (const char32_t c = characterOf(child))
-            out.push_back(Atom{child, 0, c});
+        if (named(child, "w:t"))
+            onText(child);
+        else if (isInlineContainer(child))
+            walkCharacters(child, onText, onCharacter);
+        else if (const char32_t c = characterOf(child))
+            onCharacter(child, c);
     }
 }
 
@@ -75,25 +72,16 @@ bool isBlockContainer(pugi::xml_node node)
     return node.type() == pugi::node_element && !isParagraph(node);
 }
 
-// The same walk as collect(), appending text directly: copying a large document spends its time
-// here.
-void appendText(std::string& out, pugi::xml_node container)
+// The paragraph's text appended as UTF-8 without decoding it: copying a large document spends
+// its time here.
+void appendText(std::string& out, pugi::xml_node paragraph)
 {
-    for (pugi::xml_node child = container.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (named(child, "w:t")) {
-            out += child.text().get();
-            continue;
-        }
-        if (isInlineContainer(child)) {
-            appendText(out, child);
-            continue;
-        }
-        const char32_t c = characterOf(child);
-        if (c && c != ObjectCharacter)
-            utf8::append(out, c);
-    }
+    walkCharacters(
+        paragraph, [&](pugi::xml_node t) { out += t.text().get(); },
+        [&](pugi::xml_node, char32_t c) {
+            if (c != ObjectCharacter)
+                utf8::append(out, c);
+        });
 }
 
 void appendBlocks(std::string& out, pugi::xml_node container);
@@ -157,21 +145,29 @@ bool isTable(pugi::xml_node node)
 std::vector<Atom> atoms(pugi::xml_node paragraph)
 {
     std::vector<Atom> out;
-    collect(paragraph, out);
+    walkCharacters(
+        paragraph,
+        [&](pugi::xml_node t) {
+            const std::u32string text = utf8::decode(t.text().get());
+            for (std::size_t i = 0; i < text.size(); ++i)
+                out.push_back(Atom{t, i, text[i]});
+        },
+        [&](pugi::xml_node node, char32_t c) { out.push_back(Atom{node, 0, c}); });
     return out;
 }
 
 std::u32string characters(pugi::xml_node paragraph)
 {
     std::u32string out;
-    for (const Atom& a : atoms(paragraph))
-        out.push_back(a.character);
+    walkCharacters(
+        paragraph, [&](pugi::xml_node t) { out += utf8::decode(t.text().get()); },
+        [&](pugi::xml_node, char32_t c) { out.push_back(c); });
     return out;
 }
 
 std::size_t length(pugi::xml_node paragraph)
 {
-    return atoms(paragraph).size();
+    return characters(paragraph).size();
 }
 
 pugi::xml_node firstParagraph(pugi::xml_node container)

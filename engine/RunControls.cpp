@@ -3,7 +3,6 @@
 #include "shell/ApplicationTitle.h"
 
 #include <QCheckBox>
-#include <QProgressBar>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -34,31 +33,14 @@ int listCount(const QTreeWidget* listView)
     return listView->topLevelItemCount();
 }
 
-QString messageCaption(const RunControls& controls)
+QString messageCaption(const RunControls&)
 {
-    return controls.applicationTitle.isEmpty() ? applicationTitle() : controls.applicationTitle;
+    return applicationTitle();
 }
 
 void setProgressText(const RunControls& controls, const QString& text)
 {
-    if (controls.setProgressCaption)
-        controls.setProgressCaption(text);
-    else
-        setProgressText(controls.progressBar1, text);
-}
-
-void setProgressText(QProgressBar* bar, const QString& text)
-{
-    // QProgressBar draws its format, where %p, %v and %m are placeholders and %% is one '%'.
-    QString format = text;
-    format.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    bar->setFormat(format);
-    bar->setTextVisible(true);
-}
-
-QString progressText(const QProgressBar* bar)
-{
-    return bar->text();
+    controls.setProgressCaption(text);
 }
 
 void setBusyPointer(const RunControls& controls)

@@ -33,12 +33,11 @@ struct RunControls {
     Interaction* interaction = nullptr;
     word::Launcher* launcher = nullptr;
     word::Clipboard* clipboard = nullptr;  // the one the launcher's instances copy to and paste from
-    // Caption of the run's messages; empty: the program's application title.
-    QString applicationTitle;
-    // Sets the caption drawn on the progress bar; empty: the bar's format shows the text.
+    // Sets the caption drawn on the progress bar. Required: the run has no other way to show it.
     std::function<void(const QString&)> setProgressCaption;
 };
 
+// Caption of the run's messages: the program's application title.
 QString messageCaption(const RunControls& controls);
 
 // The value of Check3 as the run sees it: 1 when ticked, 0 otherwise.
@@ -49,10 +48,9 @@ bool portraitSelected(const RunControls& controls);
 QString listEntry(const QTreeWidget* listView, int position);
 int listCount(const QTreeWidget* listView);
 
-// The caption drawn on the progress bar. Percent signs are shown as they are.
+// The caption drawn on the progress bar, through setProgressCaption; without one it throws
+// std::bad_function_call, which the calling step reports.
 void setProgressText(const RunControls& controls, const QString& text);
-void setProgressText(QProgressBar* bar, const QString& text);
-QString progressText(const QProgressBar* bar);
 
 void setBusyPointer(const RunControls& controls);
 

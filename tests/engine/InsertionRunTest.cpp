@@ -27,7 +27,7 @@ TEST_P(RunGatheringTest, RunsTheOperationsInOrderWithTwoInstancesPerDocument)
     QStringList captions;
     window.interaction.onYield = [&] {
         progress.push_back(window.progressBar1.value());
-        captions.append(progressText(&window.progressBar1));
+        captions.append(window.progressCaption);
     };
     InsertionRun run = makeRun();
 
@@ -81,7 +81,7 @@ TEST_P(RunResultTest, MasterHoldsTheDocumentsRightAfterTheMarker)
 
     EXPECT_EQ(workspace.entries(), (QStringList{"doc1.docx", "doc2.docx", "doc3.docx", "master.docx"})) << "temporary document removed";
     EXPECT_EQ(window.progressBar1.value(), 0);
-    EXPECT_EQ(progressText(&window.progressBar1), QStringLiteral("Progress Bar"));
+    EXPECT_EQ(window.progressCaption, QStringLiteral("Progress Bar"));
     EXPECT_EQ(window.pointer.mode(), PointerMode::Default);
     EXPECT_FALSE(run.RunInProgress());
     ASSERT_EQ(window.interaction.messages.size(), 1u);
@@ -135,7 +135,7 @@ TEST_F(InsertionRunTest, EmptyListSaysSoAndContactsNoWordProcessor)
     EXPECT_EQ(launcher.attachCalls, 0);
     EXPECT_FALSE(run.RunInProgress());
     EXPECT_EQ(window.pointer.mode(), PointerMode::Default);
-    EXPECT_EQ(progressText(&window.progressBar1), QStringLiteral("Progress Bar"));
+    EXPECT_EQ(window.progressCaption, QStringLiteral("Progress Bar"));
 }
 
 struct WordOpenCase {

@@ -48,7 +48,7 @@ TEST_F(RunFaultTest, NoMasterStopsAfterItsReportBeforeAnyDocumentIsTouched)
     EXPECT_EQ(window.interaction.yields, 0);
     EXPECT_FALSE(run.RunInProgress());
     EXPECT_EQ(window.pointer.mode(), PointerMode::Default);
-    EXPECT_EQ(progressText(&window.progressBar1), QStringLiteral("Progress Bar"));
+    EXPECT_EQ(window.progressCaption, QStringLiteral("Progress Bar"));
     EXPECT_EQ(workspace.entries(), (QStringList{"doc1.docx", "doc2.docx", "master.docx"}));
 }
 

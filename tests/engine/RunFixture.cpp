@@ -153,7 +153,6 @@ RunWindow::RunWindow(word::Launcher& launcherToUse, word::Clipboard& clipboardTo
     option1.setChecked(true);
     progressBar1.setRange(0, 100);
     progressBar1.setValue(0);
-    setProgressText(&progressBar1, QStringLiteral("Progress Bar"));
 }
 
 void RunWindow::addDocuments(const QStringList& paths)
@@ -180,7 +179,7 @@ RunControls RunWindow::controls()
     c.interaction = &interaction;
     c.launcher = &launcher;
     c.clipboard = &clipboard;
-    c.applicationTitle = ApplicationTitle;
+    c.setProgressCaption = [this](const QString& text) { progressCaption = text; };
     return c;
 }
 

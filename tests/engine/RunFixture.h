@@ -89,6 +89,8 @@ public:
     QRadioButton option1{&window};
     QRadioButton option2{&window};
     QProgressBar progressBar1{&window};
+    // The caption the run draws on the bar; the window's bar starts with "Progress Bar".
+    QString progressCaption = QStringLiteral("Progress Bar");
     WindowPointer pointer;
     tessolvane::testing::ScriptedInteraction interaction;
     word::Launcher& launcher;

@@ -1,11 +1,11 @@
 #include "ContentTypes.h"
 
 #include "PartNames.h"
+#include "PackageXml.h"
 #include "WordError.h"
 
 #include <pugixml.hpp>
 
-#include <sstream>
 
 namespace word {
 
@@ -36,12 +36,7 @@ ContentTypes ContentTypes::parse(const std::string& xml)
 std::string ContentTypes::serialize() const
 {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    decl.append_attribute("standalone") = "yes";
-    pugi::xml_node types = doc.append_child("Types");
-    types.append_attribute("xmlns") = kNamespace;
+    pugi::xml_node types = startPackageXml(doc, "Types", kNamespace);
     for (const auto& [extension, type] : defaults_) {
         pugi::xml_node d = types.append_child("Default");
         d.append_attribute("Extension") = extension.c_str();
@@ -52,9 +47,7 @@ std::string ContentTypes::serialize() const
         o.append_attribute("PartName") = part.c_str();
         o.append_attribute("ContentType") = type.c_str();
     }
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw);
-    return out.str();
+    return serialise(doc);
 }
 
 std::string ContentTypes::of(const std::string& partName) const

@@ -5,24 +5,6 @@
 
 namespace word {
 
-namespace {
-
-struct StringWriter : pugi::xml_writer {
-    std::string& out;
-    explicit StringWriter(std::string& o) : out(o) {}
-    void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
-
-} // namespace
-
-std::string serialise(const pugi::xml_document& doc)
-{
-    std::string out;
-    StringWriter writer(out);
-    doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-    return out;
-}
-
 Package::Package() : impl_(std::make_unique<Impl>()) {}
 Package::~Package() = default;
 

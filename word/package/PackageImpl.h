@@ -5,6 +5,7 @@
 #include "Package.h"
 
 #include "FileIdentity.h"
+#include "PackageXml.h"
 #include "PartNames.h"
 #include "WordError.h"
 #include "ZipArchive.h"
@@ -19,8 +20,6 @@ namespace word {
 
 inline constexpr const char* kContentTypesEntry = "[Content_Types].xml";
 
-// The tree as UTF-8 text, without added white space.
-std::string serialise(const pugi::xml_document& doc);
 
 // The whole file; throws WordError("open", path, reason) when it is missing, not a regular file,
 // larger than `maxBytes` or unreadable.

@@ -1,11 +1,11 @@
 #include "Relationships.h"
 
+#include "PackageXml.h"
 #include "WordError.h"
 
 #include <pugixml.hpp>
 
 #include <cstdlib>
-#include <sstream>
 
 namespace word {
 
@@ -39,12 +39,7 @@ Relationships Relationships::parse(const std::string& xml, const std::string& pa
 std::string Relationships::serialize() const
 {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    decl.append_attribute("standalone") = "yes";
-    pugi::xml_node root = doc.append_child("Relationships");
-    root.append_attribute("xmlns") = kNamespace;
+    pugi::xml_node root = startPackageXml(doc, "Relationships", kNamespace);
     for (const Relationship& r : items_) {
         pugi::xml_node item = root.append_child("Relationship");
         item.append_attribute("Id") = r.id.c_str();
@@ -53,9 +48,7 @@ std::string Relationships::serialize() const
         if (r.external)
             item.append_attribute("TargetMode") = "External";
     }
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw);
-    return out.str();
+    return serialise(doc);
 }
 
 const Relationship* Relationships::byId(const std::string& id) const

@@ -1,7 +1,7 @@
-#include "ProgramServices.h"
+#include "app/ProgramServices.h"
 
-#include "WindowEngine.h"
-#include "form/ProgramFolder.h"
+#include "app/WindowRun.h"
+#include "app/form/ProgramFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +22,7 @@ FormServices makeProgramServices(Interaction& interaction, SettingsStore& settin
         std::quick_exit(EXIT_SUCCESS);
     };
     // The start-up check and "Start Inserting"; they may end the program through quitProgram.
-    engine::installInsertionEngine(services);
+    installWindowRun(services);
     return services;
 }
 

@@ -2,7 +2,7 @@
 // The services of the running program: the real dialogs, the user's settings, the program's
 // folder, and the insertion engine's hooks.
 
-#include "form/FormServices.h"
+#include "app/form/FormServices.h"
 
 namespace tessolvane {
 

@@ -1,6 +1,6 @@
 // The window program: creates the main window, runs its start-up sequence and shows it.
-#include "ProgramServices.h"
-#include "form/Form1.h"
+#include "app/ProgramServices.h"
+#include "app/form/Form1.h"
 #include "shell/QtInteraction.h"
 #include "shell/SettingsStore.h"
 

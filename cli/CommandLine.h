@@ -3,7 +3,7 @@
 // positional arguments; "--" ends the options. Of two contradicting switches (--page-breaks and
 // --no-page-breaks, --portrait and --landscape) the last one given wins.
 
-#include "InsertRequest.h"
+#include "cli/InsertRequest.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "DocumentScan.h"
+#include "cli/DocumentScan.h"
 
 #include <fnmatch.h>
 

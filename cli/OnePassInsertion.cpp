@@ -1,6 +1,6 @@
-#include "OnePassInsertion.h"
+#include "cli/OnePassInsertion.h"
 
-#include "RunError.h"
+#include "cli/RunError.h"
 #include "package/AtomicFile.h"
 #include "package/WordError.h"
 

@@ -6,7 +6,7 @@
 // once, atomically. The output equals the window's run for the same inputs; what it saves is
 // the re-reading and re-writing of the temporary document for every document.
 
-#include "InsertRequest.h"
+#include "cli/InsertRequest.h"
 #include "surface/Clipboard.h"
 #include "surface/WordInstance.h"
 

@@ -2,7 +2,7 @@
 // A failure that ends a run of tessolvane-insert: a one-line reason and the exit status that
 // tells scripts what kind of failure it was.
 
-#include "ExitCodes.h"
+#include "cli/ExitCodes.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,13 +1,13 @@
 // tessolvane-insert: inserts documents into a master document after a marker text, from the
 // command line. See --help; the exit statuses are in ExitCodes.h.
 
-#include "CommandLine.h"
-#include "DocumentScan.h"
-#include "ExitCodes.h"
-#include "OnePassInsertion.h"
-#include "ProgressLine.h"
-#include "RunError.h"
-#include "Warnings.h"
+#include "cli/CommandLine.h"
+#include "cli/DocumentScan.h"
+#include "cli/ExitCodes.h"
+#include "cli/OnePassInsertion.h"
+#include "cli/ProgressLine.h"
+#include "cli/RunError.h"
+#include "cli/Warnings.h"
 #include "surface/Launchers.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "DocumentListHandlers.h"
+#include "lists/DocumentListHandlers.h"
 
-#include "HandlersState.h"
-#include "SampleFiles.h"
+#include "lists/HandlersState.h"
+#include "lists/SampleFiles.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/PathHelpers.h"
 

@@ -1,7 +1,7 @@
-#include "DocumentListHandlers.h"
+#include "lists/DocumentListHandlers.h"
 
-#include "FolderScan.h"
-#include "HandlersState.h"
+#include "lists/FolderScan.h"
+#include "lists/HandlersState.h"
 #include "shell/ApplicationTitle.h"
 
 namespace tessolvane::lists {

@@ -1,4 +1,4 @@
-#include "FolderFiles.h"
+#include "lists/FolderFiles.h"
 
 #include <QFile>
 #include <QStringDecoder>

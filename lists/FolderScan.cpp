@@ -1,7 +1,7 @@
-#include "FolderScan.h"
+#include "lists/FolderScan.h"
 
-#include "FolderFiles.h"
-#include "ListItems.h"
+#include "lists/FolderFiles.h"
+#include "lists/ListItems.h"
 #include "shell/Interaction.h"
 #include "shell/PathHelpers.h"
 #include "shell/ProcedureGuard.h"

@@ -2,8 +2,8 @@
 // What the list handlers keep between events (the two lists, the drag pointer and the
 // drag-to-reorder state), and the guard every handler's statements run under.
 
-#include "DocumentListHandlers.h"
-#include "ListItems.h"
+#include "lists/DocumentListHandlers.h"
+#include "lists/ListItems.h"
 #include "shell/ProcedureGuard.h"
 
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "ListItems.h"
+#include "lists/ListItems.h"
 
 #include <QTreeWidget>
 

@@ -1,8 +1,8 @@
-#include "DocumentListHandlers.h"
+#include "lists/DocumentListHandlers.h"
 
-#include "FolderFiles.h"
-#include "FolderScan.h"
-#include "HandlersState.h"
+#include "lists/FolderFiles.h"
+#include "lists/FolderScan.h"
+#include "lists/HandlersState.h"
 #include "shell/ApplicationTitle.h"
 
 #include <QApplication>

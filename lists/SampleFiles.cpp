@@ -1,7 +1,7 @@
-#include "SampleFiles.h"
+#include "lists/SampleFiles.h"
 
-#include "FolderFiles.h"
-#include "ListItems.h"
+#include "lists/FolderFiles.h"
+#include "lists/ListItems.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/Interaction.h"
 #include "shell/PathHelpers.h"

@@ -1,4 +1,4 @@
-#include "CaptionedProgressBar.h"
+#include "app/form/CaptionedProgressBar.h"
 
 namespace tessolvane {
 

@@ -2,8 +2,8 @@
 // The main window: its controls, the start-up sequence Form_Load, the option handlers that
 // store the insertion options as they change, the pointer rule, and Form_Unload.
 
-#include "FormServices.h"
-#include "MainWindowControls.h"
+#include "app/form/FormServices.h"
+#include "app/form/MainWindowControls.h"
 #include "shell/WindowPointer.h"
 
 #include <QCursor>

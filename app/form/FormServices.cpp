@@ -1,4 +1,4 @@
-#include "FormServices.h"
+#include "app/form/FormServices.h"
 
 #include <chrono>
 #include <random>

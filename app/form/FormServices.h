@@ -3,7 +3,7 @@
 // the program's own are made in ProgramServices.cpp, the one place where the insertion engine
 // is plugged in.
 
-#include "SampleFiles.h"
+#include "lists/SampleFiles.h"
 #include "shell/Interaction.h"
 #include "shell/SettingsStore.h"
 

@@ -1,7 +1,7 @@
-#include "MainWindowControls.h"
+#include "app/form/MainWindowControls.h"
 
-#include "CaptionedProgressBar.h"
-#include "PictureButton.h"
+#include "app/form/CaptionedProgressBar.h"
+#include "app/form/PictureButton.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

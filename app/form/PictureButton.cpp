@@ -1,4 +1,4 @@
-#include "PictureButton.h"
+#include "app/form/PictureButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

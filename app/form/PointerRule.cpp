@@ -1,4 +1,4 @@
-#include "PointerRule.h"
+#include "app/form/PointerRule.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>

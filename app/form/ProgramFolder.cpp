@@ -1,4 +1,4 @@
-#include "ProgramFolder.h"
+#include "app/form/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

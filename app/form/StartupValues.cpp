@@ -1,4 +1,4 @@
-#include "StartupValues.h"
+#include "app/form/StartupValues.h"
 
 #include <QCheckBox>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "WindowCosmetics.h"
+#include "app/form/WindowCosmetics.h"
 
 #include <QApplication>
 #include <QCheckBox>

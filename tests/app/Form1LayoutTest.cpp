@@ -1,7 +1,7 @@
 #include "FormFixture.h"
 
 #include <ostream>
-#include "form/CaptionedProgressBar.h"
+#include "app/form/CaptionedProgressBar.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

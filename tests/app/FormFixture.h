@@ -3,7 +3,7 @@
 // scripted sample-list maker; Form_Load is left to the test.
 
 #include "ScriptedInteraction.h"
-#include "form/Form1.h"
+#include "app/form/Form1.h"
 #include "shell/SettingsStore.h"
 
 #include <QStringList>

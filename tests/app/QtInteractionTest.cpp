@@ -1,5 +1,5 @@
 #include "QtPrinting.h"
-#include "form/ProgramFolder.h"
+#include "app/form/ProgramFolder.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/QtInteraction.h"
 

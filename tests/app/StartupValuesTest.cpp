@@ -1,5 +1,5 @@
 #include "QtPrinting.h"
-#include "form/StartupValues.h"
+#include "app/form/StartupValues.h"
 #include "shell/ApplicationTitle.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "FormFixture.h"
-#include "form/CaptionedProgressBar.h"
-#include "form/WindowCosmetics.h"
+#include "app/form/CaptionedProgressBar.h"
+#include "app/form/WindowCosmetics.h"
 
 #include <QApplication>
 #include <QCheckBox>

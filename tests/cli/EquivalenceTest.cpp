@@ -4,7 +4,7 @@
 // the temporary document comes back from memory or is read from its file at every step.
 
 #include "CliFixture.h"
-#include "OnePassInsertion.h"
+#include "cli/OnePassInsertion.h"
 #include "PackageDiff.h"
 #include "cli_stepwise_run.h"
 #include "surface/Launchers.h"

@@ -1,9 +1,9 @@
 // Adding a folder: the extension prompt and folder browser of "Add All Word Files In Folder",
 // the breadth-first scan and the filters of the folder-file pass, on generated trees.
-#include "FolderFiles.h"
-#include "FolderScan.h"
+#include "lists/FolderFiles.h"
+#include "lists/FolderScan.h"
 #include "ListHarness.h"
-#include "ListItems.h"
+#include "lists/ListItems.h"
 #include "TreeMaker.h"
 #include "UnprivilegedScope.h"
 #include "shell/ApplicationTitle.h"

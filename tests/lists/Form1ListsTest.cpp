@@ -2,7 +2,7 @@
 // them after start-up.
 #include "ListHarness.h"
 #include "TreeMaker.h"
-#include "form/Form1.h"
+#include "app/form/Form1.h"
 
 #include <QApplication>
 #include <QPushButton>

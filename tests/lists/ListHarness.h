@@ -3,7 +3,7 @@
 // edit them, wired to DocumentListHandlers as the main window wires them, with a scripted
 // interaction and a settings store in a temporary folder.
 
-#include "DocumentListHandlers.h"
+#include "lists/DocumentListHandlers.h"
 #include "ListEntries.h"
 #include "ScriptedInteraction.h"
 #include "shell/SettingsStore.h"

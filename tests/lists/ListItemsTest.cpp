@@ -1,6 +1,6 @@
 // The 1-based list operations over a list view and ListContainsText.
 #include "ListHarness.h"
-#include "ListItems.h"
+#include "lists/ListItems.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The sample documents: the scrambled Snapshot list, its round trip through the settings file,
 // and "Load Sample/Example Files".
-#include "DocumentListHandlers.h"
-#include "FolderFiles.h"
+#include "lists/DocumentListHandlers.h"
+#include "lists/FolderFiles.h"
 #include "ListHarness.h"
-#include "SampleFiles.h"
+#include "lists/SampleFiles.h"
 #include "TreeMaker.h"
 #include "shell/ApplicationTitle.h"
 

@@ -3,8 +3,8 @@
 // interaction serving the window's event loop at every yield. Prints the milliseconds and the entries added.
 //
 // Usage: tessolvane_lists_scan_bench FOLDER [PATTERN]
-#include "FolderScan.h"
-#include "ListItems.h"
+#include "lists/FolderScan.h"
+#include "lists/ListItems.h"
 #include "shell/QtInteraction.h"
 
 #include <QApplication>

@@ -1,0 +1,83 @@
+#include "run/WordAvailability.h"
+
+#include "run/ProceedQuestion.h"
+
+#include "surface/WordInstance.h"
+
+#include <QStringList>
+#include <memory>
+
+namespace tessolvane::run {
+
+namespace {
+
+// The five-part message shown when no instance can be started.
+QString wordNotInstalledMessage()
+{
+    const QStringList parts{
+        QStringLiteral("Error 842001. A normal instance of Word could not be created."),
+        QStringLiteral("1. Please make sure Word is installed on this computer."),
+        QStringLiteral("2. Please open Word normally and make sure a blank document opens immediately without any "
+                       "interrupting window (such as an Word file recovery window)."),
+        QStringLiteral("3. Please make sure that when you double-click on a DOC or DOCX file that Word opens normally "
+                       "without any interrupting messages."),
+        QStringLiteral("4. All versions of Word are supported by this software except for the rare Word Starter and "
+                       "Student editions."),
+    };
+    return parts.join(QStringLiteral("\r\n\r\n"));
+}
+
+// The question asked when a word processor is already running.
+QString wordMayBeOpenQuestion()
+{
+    return QStringLiteral("Word may be open. It is recommended that you close Word first. Use Ctrl+Alt+Del > Task "
+                          "Manager > WINWORD.EXE if necessary.\r\n\r\nWould you like to proceed anyway?");
+}
+
+} // namespace
+
+void EnsureWordInstalled(word::Launcher& launcher, Interaction& interaction, const QString& applicationTitle,
+                         const std::function<void()>& endProgram)
+{
+    // Every step is skipped silently when it fails.
+    std::unique_ptr<word::WordInstance> instance;
+    try {
+        instance = launcher.start();
+    } catch (...) {
+    }
+    if (!instance) {
+        MessageRequest request;
+        request.text = wordNotInstalledMessage();
+        request.caption = applicationTitle;
+        try {
+            interaction.showMessage(request);
+        } catch (...) {
+        }
+        if (endProgram)
+            endProgram();
+        return;
+    }
+    try {
+        instance->Quit();
+    } catch (...) {
+    }
+}
+
+bool IsWordRunning(word::Launcher& launcher)
+{
+    try {
+        const std::unique_ptr<word::WordInstance> running = launcher.attachRunning();
+        return running && running->defaultValue() == word::InstanceDefaultValue;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool WarnIfWordOpen(word::Launcher& launcher, Interaction& interaction, const QString& applicationTitle)
+{
+    if (!IsWordRunning(launcher))
+        return false;
+    return declinedToProceed(interaction, wordMayBeOpenQuestion(), applicationTitle);
+}
+
+} // namespace tessolvane::run

@@ -1,0 +1,55 @@
+// The command line is checked part by part against a step-by-step run written outside the window
+// (it needs neither Qt nor a window). That run is only a stand-in if it makes the very calls the
+// window's transfer operations make: this compares the two call logs on the same inputs.
+
+#include "RunTestBase.h"
+
+#include "cli_stepwise_run.h"
+
+#include <QFile>
+
+namespace tessolvane::run::testing {
+namespace {
+
+using StepwiseSequence = RunTestBase;
+
+// The calls made on word-processor instances, without the window's probe for a running one.
+std::vector<std::string> instanceCalls(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> kept;
+    for (const std::string& call : calls) {
+        if (call.rfind("attach", 0) != 0)
+            kept.push_back(call);
+    }
+    return kept;
+}
+
+TEST_F(StepwiseSequence, MakesTheCallsTheWindowMakes)
+{
+    const QStringList documents = listDocuments(3);
+    window.check3.setChecked(true);
+    const QString temporary = workspace.path(QStringLiteral("temp.doc"));
+
+    // The stand-in first, on the same master, which is then put back as it was.
+    QFile masterFile(master);
+    ASSERT_TRUE(masterFile.open(QIODevice::ReadOnly));
+    const QByteArray original = masterFile.readAll();
+    masterFile.close();
+    std::vector<std::string> paths;
+    for (const QString& document : documents)
+        paths.push_back(document.toStdString());
+    cli_bench::runStepwiseInsertion(recording, master.toStdString(), Marker.toStdString(), paths,
+                                    temporary.toStdString(), {true, true});
+    const std::vector<std::string> standIn = instanceCalls(recording.calls());
+    ASSERT_TRUE(masterFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    masterFile.write(original);
+    masterFile.close();
+    recording.clearCalls();
+
+    makeRun().PushButton2_Click();
+    ASSERT_EQ(window.interaction.messageTexts(), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(instanceCalls(recording.calls()), standIn);
+}
+
+} // namespace
+} // namespace tessolvane::run::testing

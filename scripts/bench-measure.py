@@ -69,8 +69,8 @@ def main():
     repeat = int(os.environ.get("BENCH_REPEAT", "3"))
     stepwise_budget = float(os.environ.get("BENCH_STEPWISE_BUDGET", "900"))
     cli = args.build / "cli" / "tessolvane-insert"
-    stepwise = args.build / "cli" / "tessolvane-bench-stepwise"
-    floor = args.build / "cli" / "tessolvane-bench-floor"
+    stepwise = args.build / "bench" / "tessolvane-bench-stepwise"
+    floor = args.build / "bench" / "tessolvane-bench-floor"
     compose = args.scripts / "bench-docxcompose.py"
     master = args.inputs / "master.docx"
 

@@ -2,7 +2,7 @@
 // walk and the folder-file pass appending to a real list view, with the program's own
 // interaction serving the window's event loop at every yield. Prints the milliseconds and the entries added.
 //
-// Usage: tessolvane_lists_scan_bench FOLDER [PATTERN]
+// Usage: tessolvane-bench-scan FOLDER [PATTERN]
 #include "lists/FolderScan.h"
 #include "lists/ListItems.h"
 #include "shell/QtInteraction.h"

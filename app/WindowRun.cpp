@@ -4,11 +4,12 @@
 #include "run/RunControls.h"
 #include "run/SystemClipboard.h"
 #include "run/WordAvailability.h"
+#include "run/WordProcesses.h"
 
 #include "app/form/CaptionedProgressBar.h"
 #include "app/form/Form1.h"
 #include "shell/ApplicationTitle.h"
-#include "surface/Launchers.h"
+#include "word/Launchers.h"
 
 #include <QPointer>
 
@@ -69,7 +70,7 @@ void installWindowRun(FormServices& services)
 {
     auto state = std::make_shared<RunState>();
     state->ownClipboard = std::make_unique<run::SystemClipboard>();
-    state->ownLauncher = std::make_unique<word::EngineLauncher>(*state->ownClipboard);
+    state->ownLauncher = std::make_unique<word::EngineLauncher>(*state->ownClipboard, run::wordProcessorRunning);
     state->clipboard = state->ownClipboard.get();
     state->launcher = state->ownLauncher.get();
     installHooks(services, state);

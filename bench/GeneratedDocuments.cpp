@@ -1,6 +1,6 @@
 #include "GeneratedDocuments.h"
 
-#include "package/Package.h"
+#include "word/package/Package.h"
 
 #include <random>
 

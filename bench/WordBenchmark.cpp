@@ -3,9 +3,9 @@
 
 #include "GeneratedDocuments.h"
 
-#include "package/Package.h"
-#include "package/ZipArchive.h"
-#include "surface/EngineDocument.h"
+#include "word/package/Package.h"
+#include "word/package/ZipArchive.h"
+#include "word/surface/EngineDocument.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>

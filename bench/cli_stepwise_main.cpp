@@ -3,7 +3,7 @@
 // Changes MASTER in place, as the window does; the temporary document is written beside it.
 
 #include "cli_stepwise_run.h"
-#include "surface/Launchers.h"
+#include "word/Launchers.h"
 
 #include <cstdio>
 #include <exception>

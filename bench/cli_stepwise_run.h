@@ -6,7 +6,7 @@
 // found, the temporary document copied and pasted after it, and the master saved in place.
 // Used to measure that run and as the reference that the command line's output must equal.
 
-#include "surface/WordInstance.h"
+#include "word/WordInstance.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "cli/OnePassInsertion.h"
 
 #include "cli/RunError.h"
-#include "package/AtomicFile.h"
-#include "package/WordError.h"
+#include "word/ReadOnlyFile.h"
+#include "word/WordError.h"
 
 #include <unistd.h>
 

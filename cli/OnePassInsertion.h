@@ -7,8 +7,8 @@
 // the re-reading and re-writing of the temporary document for every document.
 
 #include "cli/InsertRequest.h"
-#include "surface/Clipboard.h"
-#include "surface/WordInstance.h"
+#include "word/Clipboard.h"
+#include "word/WordInstance.h"
 
 #include <functional>
 #include <string>

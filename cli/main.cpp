@@ -8,7 +8,7 @@
 #include "cli/ProgressLine.h"
 #include "cli/RunError.h"
 #include "cli/Warnings.h"
-#include "surface/Launchers.h"
+#include "word/Launchers.h"
 
 #include <cstdio>
 #include <exception>

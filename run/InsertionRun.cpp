@@ -8,7 +8,7 @@
 
 #include "shell/PathHelpers.h"
 #include "shell/ProcedureGuard.h"
-#include "surface/WordInstance.h"
+#include "word/WordInstance.h"
 
 #include <QLineEdit>
 #include <QProgressBar>

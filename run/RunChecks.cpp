@@ -1,6 +1,6 @@
 #include "run/RunChecks.h"
 
-#include "package/AtomicFile.h"
+#include "word/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QFile>

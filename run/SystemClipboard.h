@@ -4,7 +4,7 @@
 // beside it, so other programs can paste the text. Content that other programs put on the
 // clipboard is never read as a fragment.
 
-#include "surface/Clipboard.h"
+#include "word/Clipboard.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "run/NeedObject.h"
 
 #include "shell/ProcedureGuard.h"
-#include "surface/Clipboard.h"
-#include "surface/WordInstance.h"
+#include "word/Clipboard.h"
+#include "word/WordInstance.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "run/ProceedQuestion.h"
 
-#include "surface/WordInstance.h"
+#include "word/WordInstance.h"
 
 #include <QStringList>
 #include <memory>

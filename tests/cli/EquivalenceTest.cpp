@@ -7,7 +7,7 @@
 #include "cli/OnePassInsertion.h"
 #include "PackageDiff.h"
 #include "cli_stepwise_run.h"
-#include "surface/Launchers.h"
+#include "word/Launchers.h"
 
 #include <gtest/gtest.h>
 

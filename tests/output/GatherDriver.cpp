@@ -10,7 +10,7 @@
 
 #include "cli_stepwise_run.h"
 
-#include "surface/Launchers.h"
+#include "word/Launchers.h"
 
 #include <exception>
 #include <iostream>
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     }
     try {
         word::InMemoryClipboard clipboard;
-        word::EngineLauncher launcher(clipboard, std::make_shared<word::FixedProcessTable>(std::vector<std::string>{}));
+        word::EngineLauncher launcher(clipboard);
         cli_bench::StepwiseOptions stepwise;
         stepwise.pageBreaks = options.pageBreaks;
         stepwise.portrait = !options.landscape;

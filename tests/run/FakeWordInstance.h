@@ -2,8 +2,8 @@
 // A word-processor instance whose answers a test sets: which default value it gives and which
 // paste calls fail. It keeps a log of the selection calls it received.
 
-#include "surface/WordInstance.h"
-#include "package/WordError.h"
+#include "word/WordInstance.h"
+#include "word/WordError.h"
 
 #include <string>
 #include <vector>

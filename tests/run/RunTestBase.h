@@ -7,8 +7,9 @@
 #include "RunFixture.h"
 #include "RunningWordLauncher.h"
 
-#include "surface/Clipboard.h"
-#include "surface/Launchers.h"
+#include "word/Clipboard.h"
+#include "word/Launchers.h"
+#include "word/testing/RecordingLauncher.h"
 
 #include <gtest/gtest.h>
 

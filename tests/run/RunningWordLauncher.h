@@ -4,8 +4,8 @@
 
 #include "FakeWordInstance.h"
 
-#include "package/WordError.h"
-#include "surface/WordInstance.h"
+#include "word/WordError.h"
+#include "word/WordInstance.h"
 
 #include <memory>
 #include <optional>

@@ -6,8 +6,10 @@
 #include "run/TransferOperations.h"
 
 #include "shell/ProcedureGuard.h"
-#include "surface/Clipboard.h"
-#include "surface/Launchers.h"
+#include "word/Clipboard.h"
+#include "word/Launchers.h"
+#include "word/testing/FailingLauncher.h"
+#include "word/testing/RecordingLauncher.h"
 
 #include <gtest/gtest.h>
 

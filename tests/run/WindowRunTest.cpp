@@ -11,7 +11,9 @@
 #include "app/form/CaptionedProgressBar.h"
 #include "app/form/Form1.h"
 #include "shell/SettingsStore.h"
-#include "surface/Launchers.h"
+#include "word/Launchers.h"
+#include "word/testing/FailingLauncher.h"
+#include "word/testing/RecordingLauncher.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -60,7 +62,7 @@ protected:
 TEST_F(WindowRunTest, StartInsertingWritesTheMasterAsTheWindowSays)
 {
     // No word processor runs, whatever this machine runs.
-    word::EngineLauncher engine(clipboard, std::make_shared<word::FixedProcessTable>(std::vector<std::string>{}));
+    word::EngineLauncher engine(clipboard);
     word::RecordingLauncher recording(engine);
     Form1& window = makeForm(recording);
     window.Form_Load();
@@ -100,7 +102,7 @@ TEST_F(WindowRunTest, StartInsertingWritesTheMasterAsTheWindowSays)
 
 TEST_F(WindowRunTest, ClickingStartInsertingAgainDuringTheRunDoesNothing)
 {
-    word::EngineLauncher engine(clipboard, std::make_shared<word::FixedProcessTable>(std::vector<std::string>{}));
+    word::EngineLauncher engine(clipboard);
     word::RecordingLauncher recording(engine);
     Form1& window = makeForm(recording);
     const QString master = workspace.copy(QStringLiteral("master.docx"));

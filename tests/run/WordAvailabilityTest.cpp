@@ -4,11 +4,16 @@
 #include "RunFixture.h"
 #include "RunningWordLauncher.h"
 #include "run/WordAvailability.h"
+#include "run/WordProcesses.h"
 
-#include "surface/Clipboard.h"
-#include "surface/Launchers.h"
+#include "word/Clipboard.h"
+#include "word/Launchers.h"
+#include "word/testing/FailingLauncher.h"
+#include "word/testing/RecordingLauncher.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tessolvane::run::testing {
 namespace {
@@ -86,11 +91,25 @@ TEST(IsWordRunningTest, LooksForAWordProcessorAmongTheRunningProcesses)
 {
     word::InMemoryClipboard clipboard;
     using Names = std::vector<std::string>;
-    word::EngineLauncher withOffice(clipboard, std::make_shared<word::FixedProcessTable>(Names{"bash", "soffice.bin"}));
-    word::EngineLauncher without(clipboard, std::make_shared<word::FixedProcessTable>(Names{"bash", "python3"}));
+    word::EngineLauncher withOffice(clipboard, [] { return anyWordProcessor(Names{"bash", "soffice.bin"}); });
+    word::EngineLauncher without(clipboard, [] { return anyWordProcessor(Names{"bash", "python3"}); });
 
     EXPECT_TRUE(IsWordRunning(withOffice));
     EXPECT_FALSE(IsWordRunning(without));
+}
+
+TEST(IsWordRunningTest, WordProcessorsAreKnownByTheirWholeProcessName)
+{
+    EXPECT_TRUE(anyWordProcessor({"bash", "soffice.bin"}));
+    EXPECT_FALSE(anyWordProcessor({"bash", "sofficex", "xsoffice.bin"}));
+}
+
+TEST(IsWordRunningTest, ProcessTableOfThisMachineListsThisProgram)
+{
+    const auto names = runningProcessNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "run_tests"), names.end());
+    EXPECT_FALSE(isWordProcessorProcess("run_tests"));
+    EXPECT_TRUE(isWordProcessorProcess("soffice.bin"));
 }
 
 struct WarnCase {

@@ -3,9 +3,9 @@
 
 #include "WordTestSupport.h"
 
-#include "package/WordError.h"
-#include "surface/Launchers.h"
-#include "surface/WordInstance.h"
+#include "word/WordError.h"
+#include "word/Launchers.h"
+#include "word/WordInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ void PrintTo(const FindCase& c, std::ostream* out)
 class FindRules : public ::testing::TestWithParam<FindCase> {
 protected:
     InMemoryClipboard clipboard;
-    EngineLauncher launcher{clipboard, std::make_shared<FixedProcessTable>(std::vector<std::string>{})};
+    EngineLauncher launcher{clipboard};
 };
 
 TEST_P(FindRules, FindsAsTheWordProcessorDoes)
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 class Editing : public ::testing::Test {
 protected:
     InMemoryClipboard clipboard;
-    EngineLauncher launcher{clipboard, std::make_shared<FixedProcessTable>(std::vector<std::string>{})};
+    EngineLauncher launcher{clipboard};
     wordtest::ScratchFolder scratch;
 
     std::vector<std::string> paragraphsAfterSaving(WordInstance& word)

@@ -5,10 +5,10 @@
 
 #include "WordTestSupport.h"
 
-#include "surface/Launchers.h"
-#include "surface/WordInstance.h"
+#include "word/Launchers.h"
+#include "word/WordInstance.h"
 
-#include "package/Package.h"
+#include "word/package/Package.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -25,7 +25,7 @@ namespace {
 class Gathering : public ::testing::Test {
 protected:
     InMemoryClipboard clipboard;
-    EngineLauncher launcher{clipboard, std::make_shared<FixedProcessTable>(std::vector<std::string>{})};
+    EngineLauncher launcher{clipboard};
     wordtest::ScratchFolder scratch;
 
     void copyDocument(const std::string& path)

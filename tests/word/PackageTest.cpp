@@ -3,9 +3,9 @@
 
 #include "WordTestSupport.h"
 
-#include "package/Package.h"
-#include "package/WordError.h"
-#include "package/ZipArchive.h"
+#include "word/package/Package.h"
+#include "word/WordError.h"
+#include "word/package/ZipArchive.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>

@@ -1,9 +1,9 @@
 // Splitting and editing paragraphs on small hand-written paragraphs: formatting and zero-width
 // marks must end up on the right side of the point.
 
-#include "model/ParagraphEditing.h"
-#include "model/TextModel.h"
-#include "model/Utf8.h"
+#include "word/model/ParagraphEditing.h"
+#include "word/model/TextModel.h"
+#include "word/model/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

@@ -1,11 +1,12 @@
-// The instance surface: launchers, the recording of calls, late-bound member names, and the
-// life of documents in an instance.
+// The instance surface: launchers, the recording of calls, and the life of documents in an
+// instance.
 
 #include "WordTestSupport.h"
 
-#include "package/WordError.h"
-#include "surface/Launchers.h"
-#include "surface/MemberInvoker.h"
+#include "word/WordError.h"
+#include "word/Launchers.h"
+#include "word/testing/FailingLauncher.h"
+#include "word/testing/RecordingLauncher.h"
 
 #include <gtest/gtest.h>
 
@@ -16,28 +17,16 @@ using wordtest::fixture;
 
 namespace {
 
-std::shared_ptr<const ProcessTable> processes(std::vector<std::string> names)
-{
-    return std::make_shared<FixedProcessTable>(std::move(names));
-}
-
-TEST(Launchers, AttachFindsARunningWordProcessorInTheProcessTable)
+TEST(Launchers, AttachFindsARunningWordProcessorWhenTheCheckSaysOneRuns)
 {
     InMemoryClipboard clipboard;
-    EngineLauncher running(clipboard, processes({"bash", "soffice.bin"}));
+    EngineLauncher running(clipboard, [] { return true; });
     EXPECT_EQ(running.attachRunning()->defaultValue(), "Microsoft Word");
 
-    EngineLauncher idle(clipboard, processes({"bash", "sofficex", "xsoffice.bin"}));
+    EngineLauncher idle(clipboard, [] { return false; });
     EXPECT_THROW(idle.attachRunning(), WordError);
     EXPECT_EQ(idle.start()->defaultValue(), "Microsoft Word");
-}
-
-TEST(Launchers, ProcessTableOfThisMachineListsThisProgram)
-{
-    const auto names = LinuxProcessTable().processNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), "word_tests"), names.end());
-    EXPECT_FALSE(isWordProcessorProcess("word_tests"));
-    EXPECT_TRUE(isWordProcessorProcess("soffice.bin"));
+    EXPECT_THROW(EngineLauncher(clipboard).attachRunning(), WordError);
 }
 
 TEST(Launchers, FailingLauncherFailsBothWays)
@@ -56,7 +45,7 @@ TEST(Launchers, RecordingLauncherRecordsCallsInOrderWithTheirArguments)
 {
     wordtest::ScratchFolder scratch;
     InMemoryClipboard clipboard;
-    EngineLauncher engine(clipboard, processes({}));
+    EngineLauncher engine(clipboard);
     RecordingLauncher recording(engine);
 
     auto copy = recording.start();
@@ -96,7 +85,7 @@ TEST(Launchers, RecordingLauncherRecordsCallsInOrderWithTheirArguments)
 TEST(Launchers, RecordingLauncherCanMakeACallFail)
 {
     InMemoryClipboard clipboard;
-    EngineLauncher engine(clipboard, processes({}));
+    EngineLauncher engine(clipboard);
     RecordingLauncher recording(engine);
     recording.failCallsStartingWith("Selection.PasteAndFormat");
     auto word = recording.start();
@@ -107,57 +96,10 @@ TEST(Launchers, RecordingLauncherCanMakeACallFail)
     EXPECT_EQ(recording.calls().back(), "Selection.Paste");
 }
 
-struct MemberCall {
-    const char* name;
-    std::string member;
-    std::vector<MemberArgument> arguments;
-    std::string result;
-};
-
-void PrintTo(const MemberCall& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class MemberNames : public ::testing::TestWithParam<MemberCall> {};
-
-TEST_P(MemberNames, MatchWithoutRegardToCase)
-{
-    InMemoryClipboard clipboard;
-    EngineLauncher engine(clipboard, processes({}));
-    auto word = engine.start();
-    invokeMember(*word, "Documents.Open", {fixture("find.docx")});
-    EXPECT_EQ(invokeMember(*word, GetParam().member, GetParam().arguments), GetParam().result);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Word, MemberNames,
-    ::testing::Values(MemberCall{"lower_case_count", "documents.count", {}, "1"},
-                      MemberCall{"mixed_case_count", "Documents.Count", {}, "1"},
-                      MemberCall{"lower_case_add", "documents.add", {}, ""},
-                      MemberCall{"default_value", "", {}, "Microsoft Word"},
-                      MemberCall{"find_text", "SELECTION.FIND.TEXT", {std::string("hello")}, ""},
-                      MemberCall{"end_key_named_form", "selection.endkey", {6, 0}, ""},
-                      MemberCall{"end_key_unit_only", "Selection.EndKey", {6}, ""}),
-    [](const ::testing::TestParamInfo<MemberCall>& info) { return std::string(info.param.name); });
-
-TEST(MemberNamesErrors, UnknownMemberAndWrongArgumentsFail)
-{
-    InMemoryClipboard clipboard;
-    EngineLauncher engine(clipboard, processes({}));
-    auto word = engine.start();
-    EXPECT_THROW(invokeMember(*word, "Documents.Frobnicate"), WordError);
-    EXPECT_THROW(invokeMember(*word, "documents.open", {42}), WordError);
-    EXPECT_THROW(invokeMember(*word, "documents.open"), WordError);
-    invokeMember(*word, "documents.add");
-    invokeMember(*word, "Selection.Find.Text", {std::string("x")});
-    EXPECT_EQ(invokeMember(*word, "selection.find.execute"), "False");
-}
-
 TEST(Instance, DocumentsOpenAddCloseAndQuit)
 {
     InMemoryClipboard clipboard;
-    EngineLauncher engine(clipboard, processes({}));
+    EngineLauncher engine(clipboard);
     auto word = engine.start();
     EXPECT_THROW(word->ActiveDocument(), WordError);
     EXPECT_THROW(word->selection(), WordError);
@@ -180,7 +122,7 @@ TEST(Instance, DocumentsOpenAddCloseAndQuit)
 TEST(Instance, OpenFailureNamesTheFile)
 {
     InMemoryClipboard clipboard;
-    EngineLauncher engine(clipboard, processes({}));
+    EngineLauncher engine(clipboard);
     auto word = engine.start();
     try {
         word->documents().Open(fixture("legacy.docx"));
@@ -213,7 +155,7 @@ std::string pasteIntoNewDocument(Launcher& launcher)
 TEST(Clipboard, PastingOnceTakesTheCopyOffTheClipboardAndPastesItWhole)
 {
     InMemoryClipboard clipboard(InMemoryClipboard::Pasting::Once);
-    EngineLauncher engine(clipboard, processes({}));
+    EngineLauncher engine(clipboard);
     auto reader = engine.start();
     Document& source = reader->documents().Open(fixture("alpha.docx"));
     const std::string text = source.range()->Text();
@@ -258,7 +200,7 @@ protected:
 
     wordtest::ScratchFolder scratch;
     InMemoryClipboard clipboard;
-    EngineLauncher launcher{clipboard, processes({})};
+    EngineLauncher launcher{clipboard};
 };
 
 TEST_F(ScratchShelf, ReopenedDocumentIsTheOneSavedAndCanBeSavedAgain)

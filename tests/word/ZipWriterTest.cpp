@@ -4,9 +4,9 @@
 
 #include "WordTestSupport.h"
 
-#include "package/AtomicFile.h"
-#include "package/WordError.h"
-#include "package/ZipArchive.h"
+#include "word/package/AtomicFile.h"
+#include "word/WordError.h"
+#include "word/package/ZipArchive.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "import_PackageBuilder.h"
 
-#include "import/BookmarkRenamer.h"
-#include "import/FragmentImporter.h"
+#include "word/import/BookmarkRenamer.h"
+#include "word/import/FragmentImporter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // Small packages for importer tests, written part by part, plus helpers that import one into a
 // master and read the result.
 
-#include "import/FragmentImporter.h"
-#include "package/Package.h"
+#include "word/import/FragmentImporter.h"
+#include "word/package/Package.h"
 
 #include <pugixml.hpp>
 

@@ -5,8 +5,8 @@
 #include "WordTestSupport.h"
 #include "import_PackageBuilder.h"
 
-#include "import/FragmentImporter.h"
-#include "package/WordError.h"
+#include "word/import/FragmentImporter.h"
+#include "word/WordError.h"
 
 #include <gtest/gtest.h>
 

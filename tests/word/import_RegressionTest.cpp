@@ -4,7 +4,7 @@
 
 #include "import_PackageBuilder.h"
 
-#include "import/FragmentImporter.h"
+#include "word/import/FragmentImporter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "BookmarkRenamer.h"
+#include "word/import/BookmarkRenamer.h"
 
 #include <cctype>
 #include <cstring>

@@ -3,8 +3,8 @@
 // order), given fresh ids, and their names made unique in the destination ("name_1"). Fields
 // and internal hyperlinks that name a renamed bookmark are updated to the new name.
 
-#include "ImportSession.h"
-#include "Namespaces.h"
+#include "word/import/ImportSession.h"
+#include "word/import/Namespaces.h"
 
 #include <functional>
 #include <map>

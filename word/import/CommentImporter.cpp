@@ -1,8 +1,8 @@
-#include "CommentImporter.h"
+#include "word/import/CommentImporter.h"
 
-#include "ContentRemapper.h"
-#include "NoteImporter.h"
-#include "PartCopier.h"
+#include "word/import/ContentRemapper.h"
+#include "word/import/NoteImporter.h"
+#include "word/import/PartCopier.h"
 
 namespace word {
 

@@ -3,8 +3,8 @@
 // highest in use, with their entries in the extension parts (commentsExtended, commentsIds,
 // commentsExtensible, people): paragraph ids and durable ids made unique in the destination.
 
-#include "ImportSession.h"
-#include "Namespaces.h"
+#include "word/import/ImportSession.h"
+#include "word/import/Namespaces.h"
 
 #include <map>
 #include <memory>

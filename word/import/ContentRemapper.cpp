@@ -1,13 +1,13 @@
-#include "ContentRemapper.h"
+#include "word/import/ContentRemapper.h"
 
-#include "BookmarkRenamer.h"
-#include "CommentImporter.h"
-#include "CustomXmlImporter.h"
-#include "FontImporter.h"
-#include "NoteImporter.h"
-#include "NumberingImporter.h"
-#include "StyleImporter.h"
-#include "TreeWalk.h"
+#include "word/import/BookmarkRenamer.h"
+#include "word/import/CommentImporter.h"
+#include "word/import/CustomXmlImporter.h"
+#include "word/import/FontImporter.h"
+#include "word/import/NoteImporter.h"
+#include "word/import/NumberingImporter.h"
+#include "word/import/StyleImporter.h"
+#include "word/import/TreeWalk.h"
 
 #include <optional>
 #include <string>

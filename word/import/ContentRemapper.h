@@ -3,9 +3,9 @@
 // definition) that rewrites every identifier it holds to the destination's: relationship ids,
 // style ids, list ids, note and comment ids, bookmarks, drawing ids, paragraph ids, fonts.
 
-#include "ImportSession.h"
-#include "Namespaces.h"
-#include "PartCopier.h"
+#include "word/import/ImportSession.h"
+#include "word/import/Namespaces.h"
+#include "word/import/PartCopier.h"
 
 #include <pugixml.hpp>
 

@@ -1,8 +1,8 @@
-#include "CustomXmlImporter.h"
+#include "word/import/CustomXmlImporter.h"
 
-#include "Namespaces.h"
-#include "PartCopier.h"
-#include "package/WordError.h"
+#include "word/import/Namespaces.h"
+#include "word/import/PartCopier.h"
+#include "word/WordError.h"
 
 namespace word {
 

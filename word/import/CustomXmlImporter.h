@@ -3,7 +3,7 @@
 // data store item by its id). An item that the destination lacks is copied with its properties
 // part, so that the bound controls keep showing and updating their data.
 
-#include "ImportSession.h"
+#include "word/import/ImportSession.h"
 
 #include <set>
 #include <string>

@@ -1,8 +1,8 @@
-#include "DestinationIndex.h"
+#include "word/import/DestinationIndex.h"
 
-#include "Namespaces.h"
-#include "TreeWalk.h"
-#include "package/WordError.h"
+#include "word/import/Namespaces.h"
+#include "word/import/TreeWalk.h"
+#include "word/WordError.h"
 
 #include <algorithm>
 #include <cstdio>

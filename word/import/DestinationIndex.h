@@ -3,7 +3,7 @@
 // that holds document content (main part, headers, footers, notes, comments), and kept up to date
 // as imports hand out new ones. Every "fresh" identifier of an import comes from here.
 
-#include "package/Package.h"
+#include "word/package/Package.h"
 
 #include <random>
 #include <map>

@@ -1,8 +1,8 @@
-#include "FontImporter.h"
+#include "word/import/FontImporter.h"
 
-#include "NoteImporter.h"
-#include "PartCopier.h"
-#include "package/WordError.h"
+#include "word/import/NoteImporter.h"
+#include "word/import/PartCopier.h"
+#include "word/WordError.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 // theme; where the source's theme font differs from the destination's, the content names the
 // source's font directly so that it keeps its look.
 
-#include "ImportSession.h"
-#include "Namespaces.h"
+#include "word/import/ImportSession.h"
+#include "word/import/Namespaces.h"
 
 #include <map>
 #include <set>

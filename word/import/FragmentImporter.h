@@ -5,7 +5,7 @@
 // disturbed. One importer serves any number of imports into the same destination; it scans the
 // destination once, so each import costs time in proportion to what is imported.
 
-#include "package/Package.h"
+#include "word/package/Package.h"
 
 #include <pugixml.hpp>
 

@@ -3,8 +3,8 @@
 // the warnings. Each step (parts, styles, lists, notes, bookmarks, ...) remembers what it already
 // brought in during this import, so content referenced twice is brought in once.
 
-#include "DestinationIndex.h"
-#include "package/Package.h"
+#include "word/import/DestinationIndex.h"
+#include "word/package/Package.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Namespaces.h"
+#include "word/import/Namespaces.h"
 
 #include <algorithm>
 #include <cctype>

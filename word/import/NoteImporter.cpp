@@ -1,8 +1,8 @@
-#include "NoteImporter.h"
+#include "word/import/NoteImporter.h"
 
-#include "ContentRemapper.h"
-#include "PartCopier.h"
-#include "package/WordError.h"
+#include "word/import/ContentRemapper.h"
+#include "word/import/PartCopier.h"
+#include "word/WordError.h"
 
 #include <cstring>
 

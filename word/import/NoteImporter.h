@@ -4,8 +4,8 @@
 // none) under an id above the highest in use there. Separator notes are never copied: the
 // destination has its own.
 
-#include "ImportSession.h"
-#include "Namespaces.h"
+#include "word/import/ImportSession.h"
+#include "word/import/Namespaces.h"
 
 #include <map>
 #include <memory>

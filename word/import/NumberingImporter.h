@@ -3,8 +3,8 @@
 // w:abstractNum ids and a new w:nsid, so it keeps its own format and numbering: it never joins
 // a list of the destination or of another import, and restarts as it did in its own document.
 
-#include "ImportSession.h"
-#include "Namespaces.h"
+#include "word/import/ImportSession.h"
+#include "word/import/Namespaces.h"
 
 #include <map>
 #include <memory>

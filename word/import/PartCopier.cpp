@@ -1,8 +1,8 @@
-#include "PartCopier.h"
+#include "word/import/PartCopier.h"
 
-#include "ContentRemapper.h"
-#include "TreeWalk.h"
-#include "package/WordError.h"
+#include "word/import/ContentRemapper.h"
+#include "word/import/TreeWalk.h"
+#include "word/WordError.h"
 
 #include <cstring>
 #include <optional>

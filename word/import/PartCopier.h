@@ -5,8 +5,8 @@
 // first use. The PartCopier copies parts with all their own relationships, recursively, under
 // fresh part names, each source part once per import.
 
-#include "ImportSession.h"
-#include "Namespaces.h"
+#include "word/import/ImportSession.h"
+#include "word/import/Namespaces.h"
 
 #include <pugixml.hpp>
 

@@ -1,8 +1,8 @@
-#include "StyleImporter.h"
+#include "word/import/StyleImporter.h"
 
-#include "ContentRemapper.h"
-#include "PartCopier.h"
-#include "StyleSheetCache.h"
+#include "word/import/ContentRemapper.h"
+#include "word/import/PartCopier.h"
+#include "word/import/StyleSheetCache.h"
 
 #include <cstring>
 #include <set>

@@ -4,8 +4,8 @@
 // content refers to its id; otherwise the source's style is copied under an id free in the
 // destination, with the styles it is based on, linked to and followed by.
 
-#include "ImportSession.h"
-#include "Namespaces.h"
+#include "word/import/ImportSession.h"
+#include "word/import/Namespaces.h"
 
 #include <map>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "StyleSheetCache.h"
+#include "word/import/StyleSheetCache.h"
 
-#include "package/Package.h"
+#include "word/package/Package.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "ParagraphEditing.h"
+#include "word/model/ParagraphEditing.h"
 
-#include "TextModel.h"
-#include "Utf8.h"
+#include "word/model/TextModel.h"
+#include "word/model/Utf8.h"
 
 #include <cstring>
 #include <string>

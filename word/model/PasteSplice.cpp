@@ -1,8 +1,8 @@
-#include "PasteSplice.h"
+#include "word/model/PasteSplice.h"
 
-#include "ParagraphEditing.h"
-#include "Sections.h"
-#include "TextModel.h"
+#include "word/model/ParagraphEditing.h"
+#include "word/model/Sections.h"
+#include "word/model/TextModel.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "Sections.h"
+#include "word/model/Sections.h"
 
-#include "ParagraphEditing.h"
-#include "TextModel.h"
+#include "word/model/ParagraphEditing.h"
+#include "word/model/TextModel.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
-#include "TextModel.h"
+#include "word/model/TextModel.h"
 
-#include "Utf8.h"
+#include "word/model/Utf8.h"
 
 #include <cstring>
 

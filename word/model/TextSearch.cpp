@@ -1,7 +1,7 @@
-#include "TextSearch.h"
+#include "word/model/TextSearch.h"
 
-#include "TextModel.h"
-#include "Utf8.h"
+#include "word/model/TextModel.h"
+#include "word/model/Utf8.h"
 
 namespace word::search {
 

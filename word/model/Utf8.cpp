@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "word/model/Utf8.h"
 
 namespace word::utf8 {
 

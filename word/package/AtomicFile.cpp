@@ -1,6 +1,6 @@
-#include "AtomicFile.h"
+#include "word/package/AtomicFile.h"
 
-#include "WordError.h"
+#include "word/WordError.h"
 
 #include <cerrno>
 #include <algorithm>

@@ -4,7 +4,8 @@
 // rename it over the target. On any failure the target is unchanged and the temporary file is
 // removed.
 
-#include "ByteOutput.h"
+#include "word/ReadOnlyFile.h"
+#include "word/package/ByteOutput.h"
 
 #include <cstddef>
 #include <functional>
@@ -21,14 +22,9 @@ using WriteFunction = std::function<ssize_t(int fd, const char* data, std::size_
 // to the system (for scratch files: the replacement is still atomic, only a power cut may lose it).
 enum class Durability { Synced, Unsynced };
 
-// True when `path` names an existing file that writeFileAtomically refuses to replace: one
-// without any write permission bit (even for a privileged user, who could write it anyway) or
-// one this process may not write. A symbolic link is followed.
-bool isReadOnlyFile(const std::string& path);
-
 // Writes what `produce` hands to `out` (which may go back to overwrite bytes it wrote before).
 // Throws WordError("save", path, reason). A symbolic link is followed, so the file it names is
-// replaced and the link stays. A read-only existing file is refused. An exception from `produce`
+// replaced and the link stays. A read-only existing file (isReadOnlyFile) is refused. An exception from `produce`
 // leaves the target unchanged and passes on.
 void writeFileAtomically(const std::string& path, const std::function<void(ByteOutput& out)>& produce,
                          const WriteFunction& write = {}, Durability durability = Durability::Synced);

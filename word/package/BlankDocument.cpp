@@ -1,4 +1,4 @@
-#include "BlankDocument.h"
+#include "word/package/BlankDocument.h"
 
 namespace word::blank {
 

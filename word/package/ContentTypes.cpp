@@ -1,8 +1,8 @@
-#include "ContentTypes.h"
+#include "word/package/ContentTypes.h"
 
-#include "PartNames.h"
-#include "PackageXml.h"
-#include "WordError.h"
+#include "word/package/PartNames.h"
+#include "word/package/PackageXml.h"
+#include "word/WordError.h"
 
 #include <pugixml.hpp>
 

@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "word/package/FileIdentity.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "FormatSniffer.h"
+#include "word/package/FormatSniffer.h"
 
 namespace word {
 

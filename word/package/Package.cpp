@@ -1,4 +1,4 @@
-#include "PackageImpl.h"
+#include "word/package/PackageImpl.h"
 
 #include <charconv>
 #include <climits>

@@ -3,9 +3,9 @@
 // touches is kept as it came, byte for byte; a part whose XML is asked for is parsed once and
 // written back from its tree. Part names are absolute ("/word/document.xml").
 
-#include "AtomicFile.h"
-#include "ContentTypes.h"
-#include "Relationships.h"
+#include "word/package/AtomicFile.h"
+#include "word/package/ContentTypes.h"
+#include "word/package/Relationships.h"
 
 #include <pugixml.hpp>
 

@@ -2,13 +2,13 @@
 // The inside of a Package, shared by the files that implement it: parts as they came (or as
 // they were changed), the manifest, and the relationships read so far.
 
-#include "Package.h"
+#include "word/package/Package.h"
 
-#include "FileIdentity.h"
-#include "PackageXml.h"
-#include "PartNames.h"
-#include "WordError.h"
-#include "ZipArchive.h"
+#include "word/package/FileIdentity.h"
+#include "word/package/PackageXml.h"
+#include "word/package/PartNames.h"
+#include "word/WordError.h"
+#include "word/package/ZipArchive.h"
 
 #include <algorithm>
 #include <optional>

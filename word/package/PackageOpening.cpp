@@ -1,7 +1,7 @@
-#include "PackageImpl.h"
+#include "word/package/PackageImpl.h"
 
-#include "BlankDocument.h"
-#include "FormatSniffer.h"
+#include "word/package/BlankDocument.h"
+#include "word/package/FormatSniffer.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
-#include "PackageImpl.h"
+#include "word/package/PackageImpl.h"
 
-#include "AtomicFile.h"
-#include "ByteOutput.h"
+#include "word/package/AtomicFile.h"
+#include "word/package/ByteOutput.h"
 
 #include <memory>
 

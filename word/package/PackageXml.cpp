@@ -1,4 +1,4 @@
-#include "PackageXml.h"
+#include "word/package/PackageXml.h"
 
 namespace word {
 

@@ -1,6 +1,6 @@
-#include "PartNames.h"
+#include "word/package/PartNames.h"
 
-#include "WordError.h"
+#include "word/WordError.h"
 
 #include <vector>
 

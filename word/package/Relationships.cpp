@@ -1,7 +1,7 @@
-#include "Relationships.h"
+#include "word/package/Relationships.h"
 
-#include "PackageXml.h"
-#include "WordError.h"
+#include "word/package/PackageXml.h"
+#include "word/WordError.h"
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,6 @@
-#include "ZipArchive.h"
+#include "word/package/ZipArchive.h"
 
-#include "WordError.h"
+#include "word/WordError.h"
 
 #include <zip.h>
 #include <zlib.h>

@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ByteOutput.h"
+#include "word/package/ByteOutput.h"
 
 struct zip;
 

@@ -1,7 +1,7 @@
-#include "Clipboard.h"
+#include "word/Clipboard.h"
 
-#include "model/TextModel.h"
-#include "package/Package.h"
+#include "word/model/TextModel.h"
+#include "word/package/Package.h"
 
 namespace word {
 
@@ -30,6 +30,23 @@ std::string toPlainText(const std::string& text)
         out += (c == '\r' || c == '\v' || c == '\f') ? '\n' : c;
     }
     return out;
+}
+
+// The main text of a package as other programs read it from the clipboard.
+std::string plainTextOf(const Package& package)
+{
+    return toPlainText(text::bodyText(package.readXml(package.mainDocumentPart()).document_element().child("w:body")));
+}
+
+// The bytes of a package as a copy puts them on the clipboard: its source while unchanged, else
+// the package written quickly.
+std::shared_ptr<const std::string> fragmentBytes(const Package& package)
+{
+    if (std::shared_ptr<const std::string> bytes = package.sourceBytes())
+        return bytes;
+    SaveOptions fast;
+    fast.compressionLevel = 1;
+    return std::make_shared<const std::string>(package.saveBytes(fast));
 }
 
 } // namespace
@@ -81,20 +98,6 @@ void InMemoryClipboard::makeBytes() const
         return;
     content_->fragmentPackage = fragmentBytes(*package_);
     content_->plainText = plainTextOf(*package_);
-}
-
-std::string plainTextOf(const Package& package)
-{
-    return toPlainText(text::bodyText(package.readXml(package.mainDocumentPart()).document_element().child("w:body")));
-}
-
-std::shared_ptr<const std::string> fragmentBytes(const Package& package)
-{
-    if (std::shared_ptr<const std::string> bytes = package.sourceBytes())
-        return bytes;
-    SaveOptions fast;
-    fast.compressionLevel = 1;
-    return std::make_shared<const std::string>(package.saveBytes(fast));
 }
 
 } // namespace word

@@ -1,11 +1,11 @@
-#include "EngineDocument.h"
+#include "word/surface/EngineDocument.h"
 
-#include "model/ParagraphEditing.h"
-#include "model/Sections.h"
-#include "model/TextModel.h"
-#include "model/TextSearch.h"
-#include "model/Utf8.h"
-#include "package/WordError.h"
+#include "word/model/ParagraphEditing.h"
+#include "word/model/Sections.h"
+#include "word/model/TextModel.h"
+#include "word/model/TextSearch.h"
+#include "word/model/Utf8.h"
+#include "word/WordError.h"
 
 #include <cstring>
 

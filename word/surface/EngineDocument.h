@@ -2,12 +2,12 @@
 // One open document of an engine instance: its package, its selection and the editing rules
 // that the selection calls apply to its main text.
 
-#include "WordInstance.h"
+#include "word/WordInstance.h"
 
-#include "import/FragmentImporter.h"
-#include "model/PasteSplice.h"
-#include "package/Package.h"
-#include "SavedDocumentShelf.h"
+#include "word/import/FragmentImporter.h"
+#include "word/model/PasteSplice.h"
+#include "word/package/Package.h"
+#include "word/surface/SavedDocumentShelf.h"
 
 #include <functional>
 #include <memory>

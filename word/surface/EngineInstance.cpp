@@ -1,6 +1,6 @@
-#include "EngineInstance.h"
+#include "word/surface/EngineInstance.h"
 
-#include "package/WordError.h"
+#include "word/WordError.h"
 
 #include <algorithm>
 

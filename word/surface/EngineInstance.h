@@ -2,8 +2,8 @@
 // An instance of our own document engine, standing in for the word processor: it holds open
 // documents, the active one's selection, and reaches the clipboard it was given.
 
-#include "EngineDocument.h"
-#include "WordInstance.h"
+#include "word/surface/EngineDocument.h"
+#include "word/WordInstance.h"
 
 #include <memory>
 #include <string>

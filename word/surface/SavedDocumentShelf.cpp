@@ -1,4 +1,4 @@
-#include "SavedDocumentShelf.h"
+#include "word/surface/SavedDocumentShelf.h"
 
 namespace word {
 

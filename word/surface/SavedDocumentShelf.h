@@ -7,9 +7,9 @@
 // was written (same device, inode, size, modification and change times). Anything else, a file
 // replaced, touched or rewritten by somebody, and the document is read from disk as usual.
 
-#include "import/FragmentImporter.h"
-#include "package/FileIdentity.h"
-#include "package/Package.h"
+#include "word/import/FragmentImporter.h"
+#include "word/package/FileIdentity.h"
+#include "word/package/Package.h"
 
 #include <memory>
 #include <optional>

@@ -2,8 +2,8 @@
 // The instance that RecordingLauncher hands out: forwards every call to the real instance after
 // writing it into the shared call log.
 
-#include "Launchers.h"
-#include "WordInstance.h"
+#include "word/WordInstance.h"
+#include "word/testing/RecordingLauncher.h"
 
 #include <map>
 #include <memory>

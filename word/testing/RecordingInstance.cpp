@@ -1,6 +1,6 @@
-#include "RecordingInstance.h"
+#include "word/testing/RecordingInstance.h"
 
-#include "package/WordError.h"
+#include "word/WordError.h"
 
 namespace word {
 

@@ -72,12 +72,4 @@ private:
     std::shared_ptr<const Package> package_;
 };
 
-// The main text of a package as other programs read it from the clipboard: line ends instead of
-// paragraph marks, tabs between cells.
-std::string plainTextOf(const Package& package);
-
-// The bytes of a package as a copy puts them on the clipboard: its source while unchanged, else
-// the package written quickly.
-std::shared_ptr<const std::string> fragmentBytes(const Package& package);
-
 } // namespace word

@@ -4,7 +4,7 @@
 // active document. Every failing call throws WordError with a message that names the operation,
 // the file and the reason.
 
-#include "Clipboard.h"
+#include "word/Clipboard.h"
 
 #include <memory>
 #include <optional>
@@ -101,8 +101,8 @@ public:
     virtual void Quit() = 0;
 };
 
-// Starts instances. The real launcher starts engine instances and finds a running word processor
-// in the process table; tests use a failing or a recording one.
+// Starts instances. The real launcher (EngineLauncher) starts engine instances; tests use a
+// failing or a recording one (word/testing).
 class Launcher {
 public:
     virtual ~Launcher() = default;

@@ -1,0 +1,17 @@
+#include "word/testing/FailingLauncher.h"
+
+#include "word/WordError.h"
+
+namespace word {
+
+std::unique_ptr<WordInstance> FailingLauncher::start()
+{
+    throw WordError("start", "Word.Application", "the word processor cannot be started");
+}
+
+std::unique_ptr<WordInstance> FailingLauncher::attachRunning()
+{
+    throw WordError("attach", "Word.Application", "no word processor is running");
+}
+
+} // namespace word

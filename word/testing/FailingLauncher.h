@@ -1,0 +1,15 @@
+#pragma once
+// A launcher that can start no instance and finds no running word processor: what a machine
+// without a word processor gives.
+
+#include "word/WordInstance.h"
+
+namespace word {
+
+class FailingLauncher : public Launcher {
+public:
+    std::unique_ptr<WordInstance> start() override;
+    std::unique_ptr<WordInstance> attachRunning() override;
+};
+
+} // namespace word

@@ -1,0 +1,35 @@
+#pragma once
+// Wraps another launcher: every call on the instances it hands out is recorded, in order, as text
+// such as "start", "Documents.Open(/x/a.docx)", "Selection.EndKey(6,0)", "Selection.EndKey(6)",
+// "Quit". A call can be told to fail by the start of its text ("Selection.PasteAndFormat").
+
+#include "word/WordInstance.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace word {
+
+class RecordingLauncher : public Launcher {
+public:
+    explicit RecordingLauncher(Launcher& inner);
+    ~RecordingLauncher() override;
+
+    std::unique_ptr<WordInstance> start() override;
+    std::unique_ptr<WordInstance> attachRunning() override;
+
+    const std::vector<std::string>& calls() const;
+    void clearCalls();
+    int instancesStarted() const;
+    // Calls whose text starts with `prefix` throw WordError instead of reaching the instance.
+    void failCallsStartingWith(const std::string& prefix);
+
+    struct Log;
+
+private:
+    Launcher& inner_;
+    std::shared_ptr<Log> log_;
+};
+
+} // namespace word

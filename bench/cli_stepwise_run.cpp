@@ -50,7 +50,7 @@ void createClipboardWithDocumentByFile(Launcher& launcher, const std::string& pa
     auto instance = launcher.start();
     word::Document& document = instance->documents().add();
     instance->selection().EndKey(word::UnitStory, 0);
-    document.pageSetup().setOrientation(options.portrait ? 0 : 1);
+    document.pageSetup().setOrientation(options.portrait ? word::Orientation::Portrait : word::Orientation::Landscape);
     pasteClipboard(*instance);
     reportWarnings(*instance, warnings, gathered);
     if (options.pageBreaks)

@@ -1,12 +1,12 @@
 #pragma once
 // What one run of tessolvane-insert is asked to do, as parsed from its arguments.
 
+#include "word/Orientation.h"
+
 #include <string>
 #include <vector>
 
 namespace cli {
-
-enum class PageOrientation { Portrait, Landscape };
 
 struct InsertRequest {
     std::string masterPath;
@@ -16,7 +16,7 @@ struct InsertRequest {
     // Extension of the files taken from folders, without its dot; "*" takes every file.
     std::string extension = "docx";
     bool pageBreaks = false;
-    PageOrientation orientation = PageOrientation::Portrait;
+    word::Orientation orientation = word::Orientation::Portrait;
     // Where the result goes; empty means the master itself, changed in place.
     std::string outputPath;
     bool dryRun = false;

@@ -57,9 +57,7 @@ void gather(word::Launcher& launcher, word::WordInstance& gathering, const Inser
 {
     word::Document& gathered = gathering.documents().add();
     gathering.selection().EndKey(word::UnitStory, 0);
-    const word::Orientation orientation = job.orientation == PageOrientation::Portrait ? word::Orientation::Portrait
-                                                                                       : word::Orientation::Landscape;
-    gathered.pageSetup().setOrientation(static_cast<int>(orientation));
+    gathered.pageSetup().setOrientation(job.orientation);
 
     const std::size_t n = job.documents.size();
     for (std::size_t i = 0; i < n; ++i) {

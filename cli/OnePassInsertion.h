@@ -21,7 +21,7 @@ struct InsertionJob {
     std::string marker;
     std::vector<std::string> documents;
     bool pageBreaks = false;
-    PageOrientation orientation = PageOrientation::Portrait;
+    word::Orientation orientation = word::Orientation::Portrait;
     // Empty: save the master in place.
     std::string outputPath;
 };

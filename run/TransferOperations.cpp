@@ -82,9 +82,9 @@ bool TransferOperations::CreateClipboardWithDocumentByFile(const QString& path, 
     guard.step(104, [&] { need(instance).selection().EndKey(word::UnitStory, 0); });
     guard.step(106, [&] { busy(); });
     if (guard.condition(108, [&] { return portraitSelected(controls_); }))
-        guard.step(110, [&] { need(document).pageSetup().setOrientation(static_cast<int>(word::Orientation::Portrait)); });
+        guard.step(110, [&] { need(document).pageSetup().setOrientation(word::Orientation::Portrait); });
     else
-        guard.step(112, [&] { need(document).pageSetup().setOrientation(static_cast<int>(word::Orientation::Landscape)); });
+        guard.step(112, [&] { need(document).pageSetup().setOrientation(word::Orientation::Landscape); });
     if (contribution == Contribution::ClipboardContent) {
         guard.step(114, [&] { PasteClipboard(need(instance)); });
         if (guard.condition(116, [&] { return check3Value(controls_) == 1; }))

@@ -6,7 +6,6 @@
 #include <vector>
 
 using cli::InsertRequest;
-using cli::PageOrientation;
 using cli::parseCommandLine;
 using cli::UsageError;
 
@@ -50,7 +49,7 @@ std::vector<ParseCase> parseCases()
         {"PageBreaksLong", args({"--page-breaks"}), with([](InsertRequest& r) { r.pageBreaks = true; })},
         {"PageBreaksShort", args({"-b"}), with([](InsertRequest& r) { r.pageBreaks = true; })},
         {"LastPageBreakSwitchWins", args({"-b", "--no-page-breaks"}), request()},
-        {"Landscape", args({"--landscape"}), with([](InsertRequest& r) { r.orientation = PageOrientation::Landscape; })},
+        {"Landscape", args({"--landscape"}), with([](InsertRequest& r) { r.orientation = word::Orientation::Landscape; })},
         {"LastOrientationWins", args({"--landscape"}, {"--portrait"}), request()},
         {"OutputSeparateValue", args({"--output", "out.docx"}), with([](InsertRequest& r) { r.outputPath = "out.docx"; })},
         {"OutputJoinedValue", args({"--output=out.docx"}), with([](InsertRequest& r) { r.outputPath = "out.docx"; })},

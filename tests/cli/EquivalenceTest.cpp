@@ -71,7 +71,7 @@ TEST_P(SameAsWindowRun, PartByPart)
     job.marker = "<<INSERT>>";
     job.documents = documents;
     job.pageBreaks = c.pageBreaks;
-    job.orientation = c.landscape ? cli::PageOrientation::Landscape : cli::PageOrientation::Portrait;
+    job.orientation = c.landscape ? word::Orientation::Landscape : word::Orientation::Portrait;
     job.outputPath = path("cli.docx");
     word::InMemoryClipboard cliClipboard(cli::kClipboardPasting);
     word::EngineLauncher cliLauncher(cliClipboard);

@@ -147,7 +147,7 @@ TEST_F(Editing, UnsupportedArgumentsFailWithAClearMessage)
     word->documents().Open(fixture("alpha.docx"));
     EXPECT_THROW(word->selection().InsertBreak(6), WordError);
     EXPECT_THROW(word->selection().EndKey(5, 0), WordError);
-    EXPECT_THROW(word->ActiveDocument().pageSetup().setOrientation(2), WordError);
+    EXPECT_THROW(word->ActiveDocument().pageSetup().setOrientation(static_cast<Orientation>(2)), WordError);
 }
 
 TEST_F(Editing, PasteWithAnEmptyClipboardFails)
@@ -179,8 +179,8 @@ TEST_F(Editing, OrientationSwapsPageSizeAndMarginsInEverySection)
 {
     auto word = launcher.start();
     word->documents().Open(fixture("two_sections.docx"));
-    word->ActiveDocument().pageSetup().setOrientation(1);
-    EXPECT_EQ(word->ActiveDocument().pageSetup().orientation(), 1);
+    word->ActiveDocument().pageSetup().setOrientation(Orientation::Landscape);
+    EXPECT_EQ(word->ActiveDocument().pageSetup().orientation(), Orientation::Landscape);
     const std::string path = scratch.file("landscape.docx");
     word->ActiveDocument().SaveAs(path);
     EXPECT_EQ(wordtest::linesStartingWith(wordtest::readWithPythonDocx(path), "S|"),

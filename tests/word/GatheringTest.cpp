@@ -42,7 +42,7 @@ protected:
         auto word = launcher.start();
         word->documents().add();
         word->selection().EndKey(UnitStory, 0);
-        word->ActiveDocument().pageSetup().setOrientation(portrait ? 0 : 1);
+        word->ActiveDocument().pageSetup().setOrientation(portrait ? Orientation::Portrait : Orientation::Landscape);
         word->selection().PasteAndFormat(0);
         if (breaks)
             word->selection().InsertBreak(BreakPage);

@@ -54,7 +54,7 @@ TEST(Launchers, RecordingLauncherRecordsCallsInOrderWithTheirArguments)
     auto create = recording.start();
     create->documents().add();
     create->selection().EndKey(UnitStory, 0);
-    create->ActiveDocument().pageSetup().setOrientation(1);
+    create->ActiveDocument().pageSetup().setOrientation(Orientation::Landscape);
     create->selection().PasteAndFormat(0);
     create->selection().InsertBreak(BreakPage);
     create->selection().EndKey(UnitStory);

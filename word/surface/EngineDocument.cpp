@@ -58,8 +58,8 @@ private:
 class EngineDocument::PageSetupImpl : public PageSetup {
 public:
     explicit PageSetupImpl(EngineDocument& document) : document_(document) {}
-    void setOrientation(int orientation) override { document_.setOrientation(orientation); }
-    int orientation() const override { return document_.orientation(); }
+    void setOrientation(Orientation orientation) override { document_.setOrientation(orientation); }
+    Orientation orientation() const override { return document_.orientation(); }
 
 private:
     EngineDocument& document_;
@@ -200,23 +200,25 @@ void EngineDocument::copyToClipboard()
     onClipboard_ = clipboard_.keepsPackages();
 }
 
-void EngineDocument::setOrientation(int orientation)
+void EngineDocument::setOrientation(Orientation orientation)
 {
     requireOpen("PageSetup.Orientation");
-    if (orientation != 0 && orientation != 1)
-        throw WordError("PageSetup.Orientation", name_, "the orientation must be 0 (portrait) or 1 (landscape), not " + std::to_string(orientation));
+    if (orientation != Orientation::Portrait && orientation != Orientation::Landscape)
+        throw WordError("PageSetup.Orientation", name_,
+                        "the orientation must be 0 (portrait) or 1 (landscape), not "
+                            + std::to_string(static_cast<int>(orientation)));
     pointSection_ = {};
     pugi::xml_node b = editableBody();
     if (!b.child("w:sectPr"))
         b.append_child("w:sectPr");
     for (pugi::xml_node sectPr : sections::all(b))
-        sections::setOrientation(sectPr, orientation == 1);
+        sections::setOrientation(sectPr, orientation == Orientation::Landscape);
 }
 
-int EngineDocument::orientation() const
+Orientation EngineDocument::orientation() const
 {
     requireOpen("PageSetup.Orientation");
-    return sections::isLandscape(body().child("w:sectPr")) ? 1 : 0;
+    return sections::isLandscape(body().child("w:sectPr")) ? Orientation::Landscape : Orientation::Portrait;
 }
 
 void EngineDocument::ensureParagraphAtEnd(pugi::xml_node b)

@@ -56,8 +56,8 @@ public:
     // The main text, as Range.Text gives it.
     std::string text() const;
     void copyToClipboard();
-    void setOrientation(int orientation);
-    int orientation() const;
+    void setOrientation(Orientation orientation);
+    Orientation orientation() const;
 
     // Selection calls on this document.
     bool find(const std::string& needle);

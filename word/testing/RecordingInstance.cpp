@@ -40,12 +40,12 @@ class RecordingPageSetup : public PageSetup {
 public:
     RecordingPageSetup(Document& document, std::shared_ptr<RecordingLauncher::Log> log, std::string prefix)
         : document_(document), log_(std::move(log)), prefix_(std::move(prefix)) {}
-    void setOrientation(int orientation) override
+    void setOrientation(Orientation orientation) override
     {
-        log_->record(prefix_ + ".Orientation=" + std::to_string(orientation));
+        log_->record(prefix_ + ".Orientation=" + std::to_string(static_cast<int>(orientation)));
         document_.pageSetup().setOrientation(orientation);
     }
-    int orientation() const override
+    Orientation orientation() const override
     {
         log_->record(prefix_ + ".Orientation");
         return document_.pageSetup().orientation();

@@ -5,6 +5,7 @@
 // the file and the reason.
 
 #include "word/Clipboard.h"
+#include "word/Orientation.h"
 
 #include <memory>
 #include <optional>
@@ -15,7 +16,6 @@ namespace word {
 
 inline constexpr const char* InstanceDefaultValue = "Microsoft Word";
 
-enum class Orientation { Portrait = 0, Landscape = 1 };
 inline constexpr int UnitCharacter = 1;
 inline constexpr int UnitStory = 6;
 inline constexpr int BreakPage = 7;
@@ -34,8 +34,8 @@ public:
 class PageSetup {
 public:
     virtual ~PageSetup() = default;
-    virtual void setOrientation(int orientation) = 0; // 0 portrait, 1 landscape
-    virtual int orientation() const = 0;
+    virtual void setOrientation(Orientation orientation) = 0;
+    virtual Orientation orientation() const = 0;
 };
 
 class Document {

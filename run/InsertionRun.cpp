@@ -1,23 +1,18 @@
 #include "run/InsertionRun.h"
 
-#include "run/NeedObject.h"
 #include "run/OpenElsewhere.h"
 #include "run/RunChecks.h"
 #include "run/TemporaryDocument.h"
 #include "run/WordAvailability.h"
 
 #include "shell/PathHelpers.h"
-#include "shell/ProcedureGuard.h"
-#include "word/WordInstance.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStringList>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <memory>
-#include <stdexcept>
 
 namespace tessolvane::run {
 
@@ -39,7 +34,9 @@ QStringList documentPaths(const QTreeWidget* listView)
 
 InsertionRun::InsertionRun(RunControls controls)
     : controls_(std::move(controls))
-    , operations_(controls_)
+    , hooks_(controls_)
+    , procedures_(*controls_.interaction)
+    , steps_({*controls_.launcher, *controls_.clipboard, procedures_, hooks_, hooks_})
 {
 }
 
@@ -51,15 +48,15 @@ void InsertionRun::showMessage(const QString& text) const
     controls_.interaction->showMessage(request);
 }
 
-void InsertionRun::finish(ProcedureGuard& guard)
+void InsertionRun::finish(insertion::Statements& run)
 {
-    guard.step(172, [&] { runInProgress_ = false; });
+    run.step(172, [&] { runInProgress_ = false; });
 }
 
 void InsertionRun::PushButton2_Click()
 {
-    ProcedureGuard guard(*controls_.interaction,
-                         procedureLocation(QStringLiteral("Pelagrin"), QStringLiteral("Form1"), QStringLiteral("PushButton2_Click")));
+    const std::unique_ptr<insertion::Statements> statements = procedures_.open("Form1", "PushButton2_Click");
+    insertion::Statements& guard = *statements;
 
     if (guard.condition(100, [&] { return runInProgress_; }))
         return;
@@ -88,10 +85,10 @@ void InsertionRun::PushButton2_Click()
         return;
     }
 
-    const int documentsRead = gather(guard, temporaryPath);
-    Outcome outcome;
+    const int documentsRead = steps_.gatherDocuments(guard, temporaryPath.toStdString());
+    insertion::InsertionOutcome outcome;
     if (documentsRead > 0)
-        outcome = insertIntoMaster(guard, masterPath, temporaryPath);
+        outcome = steps_.insertGathered(guard, masterPath.toStdString(), temporaryPath.toStdString());
     guard.step(160, [&] { RemoveFile(temporaryPath, *controls_.interaction); });
 
     guard.step(162, [&] { controls_.pointer->setMode(PointerMode::Default); });
@@ -101,7 +98,7 @@ void InsertionRun::PushButton2_Click()
     finish(guard);
 }
 
-bool InsertionRun::mayStart(ProcedureGuard& guard, const QString& masterPath)
+bool InsertionRun::mayStart(insertion::Statements& guard, const QString& masterPath)
 {
     QStringList documents;
     bool blocked = false;
@@ -125,88 +122,16 @@ bool InsertionRun::mayStart(ProcedureGuard& guard, const QString& masterPath)
     return !declined;
 }
 
-int InsertionRun::gather(ProcedureGuard& guard, const QString& temporaryPath)
-{
-    int count = 0;
-    guard.step(112, [&] { count = listCount(controls_.listView1); });
-
-    QString currentPath;
-    int documentsRead = 0;
-    bool gatheredEndsWithBreak = false;
-    for (int i = 1; i <= count; ++i) {
-        // A position beyond a list shortened during the run contributes nothing.
-        const bool pathRead = guard.step(114, [&] { currentPath = listEntry(controls_.listView1, i); });
-        guard.step(116, [&] {
-            const int current = listCount(controls_.listView1);
-            if (current == 0)
-                throw std::domain_error("Division by zero");
-            const double percent = static_cast<double>(i) / current * 100.0;
-            controls_.progressBar1->setValue(std::clamp(qRound(percent), 0, 100));
-        });
-        guard.step(118, [&] { setProgressText(controls_, QStringLiteral("Processing: ") + FileNameOfPath(currentPath)); });
-        guard.step(120, [&] { controls_.interaction->yield(); });
-        guard.step(122, [&] { setBusyPointer(controls_); });
-
-        bool copied = false;
-        if (pathRead)
-            guard.step(124, [&] { copied = operations_.CopyDocumentByFile(currentPath); });
-        guard.step(126, [&] { setBusyPointer(controls_); });
-
-        const Contribution contribution = copied ? Contribution::ClipboardContent : Contribution::Nothing;
-        bool endsWithBreak = false;
-        if (guard.condition(128, [&] { return i == 1; })) {
-            guard.step(130, [&] { endsWithBreak = operations_.CreateClipboardWithDocumentByFile(temporaryPath, contribution); });
-        } else if (guard.condition(132, [&] { return i == listCount(controls_.listView1); })) {
-            guard.step(134, [&] {
-                operations_.AppendClipboardToDocumentByFileLastOne(temporaryPath, contribution, gatheredEndsWithBreak);
-            });
-        } else {
-            guard.step(136, [&] { endsWithBreak = operations_.AppendClipboardToDocumentByFile(temporaryPath, contribution); });
-        }
-        if (copied) {
-            ++documentsRead;
-            gatheredEndsWithBreak = endsWithBreak;
-        }
-
-        guard.step(138, [&] { setBusyPointer(controls_); });
-    }
-    return documentsRead;
-}
-
-InsertionRun::Outcome InsertionRun::insertIntoMaster(ProcedureGuard& guard, const QString& masterPath, const QString& temporaryPath)
-{
-    Outcome outcome;
-    std::unique_ptr<word::WordInstance> master;
-    word::Document* masterDocument = nullptr;
-
-    guard.step(142, [&] { master = controls_.launcher->start(); });
-    guard.step(144, [&] { masterDocument = &need(master).documents().Open(masterPath.toStdString()); });
-    outcome.masterOpened = masterDocument != nullptr;
-    guard.step(146, [&] {
-        outcome.marker = controls_.text1->text();
-        need(master).selection().find().setText(outcome.marker.toStdString());
-    });
-    // Only a found marker tells where the user wants the files: otherwise the master stays as it is.
-    guard.step(148, [&] { outcome.markerFound = !outcome.marker.isEmpty() && need(master).selection().find().Execute(); });
-    if (outcome.markerFound) {
-        guard.step(150, [&] { need(master).selection().MoveRight(word::UnitCharacter, 1); });
-        bool copied = false;
-        guard.step(152, [&] { copied = operations_.CopyDocumentByFile(temporaryPath); });
-        const bool pasted = copied && guard.step(154, [&] { operations_.PasteClipboard(need(master)); });
-        outcome.masterSaved = pasted && guard.step(156, [&] { need(masterDocument).Save(); });
-    }
-    guard.step(158, [&] { need(master).Quit(); });
-    return outcome;
-}
-
-QString InsertionRun::closingMessage(const Outcome& outcome, int documentsRead, const QString& masterPath) const
+QString InsertionRun::closingMessage(const insertion::InsertionOutcome& outcome, int documentsRead,
+                                     const QString& masterPath) const
 {
     if (outcome.masterSaved)
         return QStringLiteral("Done.");
     if (documentsRead == 0)
         return nothingReadMessage(masterPath);
     if (outcome.masterOpened && !outcome.markerFound)
-        return outcome.marker.isEmpty() ? noMarkerMessage() : markerNotFoundMessage(outcome.marker, masterPath);
+        return outcome.marker.empty() ? noMarkerMessage()
+                                      : markerNotFoundMessage(QString::fromStdString(outcome.marker), masterPath);
     return masterNotChangedMessage(masterPath);
 }
 

@@ -3,22 +3,23 @@
 // into a temporary document beside the master, which is then pasted right after the first
 // occurrence of the marker text, and the master is saved in place. Guarded: a failing step is
 // reported with its line number and the run goes on, except where going on would change the
-// master at a place the user did not choose or would write with no master at all.
+// master at a place the user did not choose or would write with no master at all. The gathering
+// and the insertion are the library's (insertion::InsertionSteps), run under this guard.
 
+#include "insertion/InsertionSteps.h"
+#include "run/GuardedStatements.h"
 #include "run/RunControls.h"
-#include "run/TransferOperations.h"
+#include "run/WindowHooks.h"
 
 #include <QString>
-
-namespace tessolvane {
-class ProcedureGuard;
-}
 
 namespace tessolvane::run {
 
 class InsertionRun {
 public:
     explicit InsertionRun(RunControls controls);
+    InsertionRun(const InsertionRun&) = delete;
+    InsertionRun& operator=(const InsertionRun&) = delete;
 
     // The click handler of PushButton2. A click while a run yields to the event loop does nothing.
     void PushButton2_Click();
@@ -26,24 +27,16 @@ public:
     bool RunInProgress() const { return runInProgress_; }
 
 private:
-    struct Outcome {
-        bool masterOpened = false;
-        bool markerFound = false;
-        bool masterSaved = false;
-        QString marker;
-    };
-
     // Checks that can stop the run before anything is touched. Returns false to stop.
-    bool mayStart(ProcedureGuard& guard, const QString& masterPath);
-    // Gathers every listed document into `temporaryPath`; returns how many could be read.
-    int gather(ProcedureGuard& guard, const QString& temporaryPath);
-    Outcome insertIntoMaster(ProcedureGuard& guard, const QString& masterPath, const QString& temporaryPath);
-    QString closingMessage(const Outcome& outcome, int documentsRead, const QString& masterPath) const;
+    bool mayStart(insertion::Statements& run, const QString& masterPath);
+    QString closingMessage(const insertion::InsertionOutcome& outcome, int documentsRead, const QString& masterPath) const;
     void showMessage(const QString& text) const;
-    void finish(ProcedureGuard& guard);
+    void finish(insertion::Statements& run);
 
     RunControls controls_;
-    TransferOperations operations_;
+    WindowHooks hooks_;
+    GuardedProcedures procedures_;
+    insertion::InsertionSteps steps_;
     bool runInProgress_ = false;
 };
 

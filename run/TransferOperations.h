@@ -1,47 +1,37 @@
 #pragma once
-// The operations that carry one document's content through the clipboard (module "Word" in the
-// error reports). Each of the four file operations starts a word-processor instance of its own,
-// does one job and quits it; each is guarded: a failing step is reported with the operation's
-// location and line number and the operation goes on with its next step. The page-break and
-// orientation options are read from the window at the moment of each call.
+// The transfer operations (module "Word" in the error reports) as the window runs them: each
+// statement guarded by the window's error report, the options and the busy pointer those of the
+// window's controls.
 
+#include "insertion/TransferOperations.h"
+#include "run/GuardedStatements.h"
 #include "run/RunControls.h"
+#include "run/WindowHooks.h"
 
-namespace word {
-class WordInstance;
-}
+#include <QString>
 
 namespace tessolvane::run {
 
-// What a gathering operation adds for its document. Nothing is used when the copy before it
-// failed, so that an unreadable document contributes neither the previous document's content
-// nor whatever the user had on the clipboard.
-enum class Contribution { ClipboardContent, Nothing };
+using insertion::Contribution;
 
 class TransferOperations {
 public:
     explicit TransferOperations(RunControls controls);
+    TransferOperations(const TransferOperations&) = delete;
+    TransferOperations& operator=(const TransferOperations&) = delete;
 
-    // Clears our fragment from the clipboard, then puts the document's whole content on it.
-    // Returns whether the content reached the clipboard.
     bool CopyDocumentByFile(const QString& path);
-
-    // The gathering operations return whether they ended the document with a page break.
     bool CreateClipboardWithDocumentByFile(const QString& path, Contribution contribution = Contribution::ClipboardContent);
     bool AppendClipboardToDocumentByFile(const QString& path, Contribution contribution = Contribution::ClipboardContent);
-    // With nothing to contribute, `takeBackTrailingBreak` removes the page break that the
-    // document before it left at the end, so that breaks stay between documents only.
     void AppendClipboardToDocumentByFileLastOne(const QString& path, Contribution contribution = Contribution::ClipboardContent,
                                                 bool takeBackTrailingBreak = false);
-
-    // Pastes at the instance's selection, falling back silently to a plain paste. A failure of
-    // the fallback passes to the caller.
     void PasteClipboard(word::WordInstance& instance);
 
 private:
-    void busy() const;
-
     RunControls controls_;
+    WindowHooks hooks_;
+    GuardedProcedures procedures_;
+    insertion::TransferOperations operations_;
 };
 
 } // namespace tessolvane::run

@@ -1,12 +1,12 @@
-// The command line's one pass gives the same document as the window's step-by-step run (its
-// transfer operations' calls on the word surface, with the temporary document saved and opened
-// again for every document), compared part by part; and the window's run gives the same whether
+// The command line's one pass gives the same document as the window's step-by-step run (the
+// window's own statements, with the temporary document saved and opened again for every
+// document), compared part by part; and the window's run gives the same whether
 // the temporary document comes back from memory or is read from its file at every step.
 
 #include "CliFixture.h"
 #include "cli/OnePassInsertion.h"
 #include "PackageDiff.h"
-#include "cli_stepwise_run.h"
+#include "insertion/StepwiseRun.h"
 #include "word/Launchers.h"
 
 #include <gtest/gtest.h>
@@ -55,23 +55,27 @@ TEST_P(SameAsWindowRun, PartByPart)
         documents.push_back(path(name));
     fs::copy_file(path("master.docx"), path("window.docx"));
 
+    const word::Orientation orientation = c.landscape ? word::Orientation::Landscape : word::Orientation::Portrait;
+    const tessolvane::insertion::FixedOptions insertOptions(c.pageBreaks, orientation, "<<INSERT>>");
+    tessolvane::insertion::ListedDocuments listed(documents);
+
     word::InMemoryClipboard windowClipboard;
     word::EngineLauncher windowLauncher(windowClipboard);
-    cli_bench::runStepwiseInsertion(windowLauncher, path("window.docx"), "<<INSERT>>", documents, path("temp.doc"),
-                                    {c.pageBreaks, !c.landscape});
+    tessolvane::insertion::runStepwise(windowLauncher, windowClipboard, insertOptions, listed, path("window.docx"),
+                                       path("temp.doc"));
 
     fs::copy_file(path("master.docx"), path("window-from-disk.docx"));
     word::InMemoryClipboard fromDiskClipboard;
     LauncherPerInstance fromDiskLauncher(fromDiskClipboard);
-    cli_bench::runStepwiseInsertion(fromDiskLauncher, path("window-from-disk.docx"), "<<INSERT>>", documents,
-                                    path("temp-from-disk.doc"), {c.pageBreaks, !c.landscape});
+    tessolvane::insertion::runStepwise(fromDiskLauncher, fromDiskClipboard, insertOptions, listed,
+                                       path("window-from-disk.docx"), path("temp-from-disk.doc"));
 
     cli::InsertionJob job;
     job.masterPath = path("master.docx");
     job.marker = "<<INSERT>>";
     job.documents = documents;
     job.pageBreaks = c.pageBreaks;
-    job.orientation = c.landscape ? word::Orientation::Landscape : word::Orientation::Portrait;
+    job.orientation = orientation;
     job.outputPath = path("cli.docx");
     word::InMemoryClipboard cliClipboard(cli::kClipboardPasting);
     word::EngineLauncher cliLauncher(cliClipboard);

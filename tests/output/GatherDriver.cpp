@@ -1,15 +1,14 @@
 // Inserts documents into a master the way the window does, through the word-processor surface of
-// our engine, by running its steps (cli_bench::runStepwiseInsertion): every document is copied to
-// the clipboard and gathered into a temporary document (page breaks between documents when asked,
-// the gathered pages in the chosen orientation); then the master is opened, the marker found, the
-// gathered document copied and pasted right after it, and the master saved in place. The output
-// checks read the result with readers of their own.
+// our engine, by running the window's own statements (tessolvane::insertion::runStepwise): every
+// document is copied to the clipboard and gathered into a temporary document (page breaks between
+// documents when asked, the gathered pages in the chosen orientation); then the master is opened,
+// the marker found, the gathered document copied and pasted right after it, and the master saved
+// in place. The output checks read the result with readers of their own.
 //
 // Usage: tessolvane_gather_driver --master FILE --marker TEXT --temp FILE [--breaks] [--landscape]
 //        DOCUMENT...
 
-#include "cli_stepwise_run.h"
-
+#include "insertion/StepwiseRun.h"
 #include "word/Launchers.h"
 
 #include <exception>
@@ -27,6 +26,19 @@ struct Options {
     bool pageBreaks = false;
     bool landscape = false;
     std::vector<std::string> documents;
+};
+
+// The documents to insert; what a paste could not carry over goes to standard error, named by
+// the document pasted into.
+class WarningDocuments : public tessolvane::insertion::ListedDocuments {
+public:
+    using ListedDocuments::ListedDocuments;
+    void pasted(word::WordInstance& instance) override
+    {
+        const word::Document& document = instance.ActiveDocument();
+        for (const std::string& warning : document.warnings())
+            std::cerr << "warning (" << document.fullName() << "): " << warning << '\n';
+    }
 };
 
 bool parse(int argc, char** argv, Options& options)
@@ -65,13 +77,11 @@ int main(int argc, char** argv)
     try {
         word::InMemoryClipboard clipboard;
         word::EngineLauncher launcher(clipboard);
-        cli_bench::StepwiseOptions stepwise;
-        stepwise.pageBreaks = options.pageBreaks;
-        stepwise.portrait = !options.landscape;
-        cli_bench::runStepwiseInsertion(launcher, options.master, options.marker, options.documents, options.temp,
-                                        stepwise, [](const std::string& file, const std::string& warning) {
-                                            std::cerr << "warning (" << file << "): " << warning << '\n';
-                                        });
+        const tessolvane::insertion::FixedOptions insertOptions(
+            options.pageBreaks, options.landscape ? word::Orientation::Landscape : word::Orientation::Portrait,
+            options.marker);
+        WarningDocuments documents(options.documents);
+        tessolvane::insertion::runStepwise(launcher, clipboard, insertOptions, documents, options.master, options.temp);
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;

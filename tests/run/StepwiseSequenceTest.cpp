@@ -1,10 +1,11 @@
-// The command line is checked part by part against a step-by-step run written outside the window
-// (it needs neither Qt nor a window). That run is only a stand-in if it makes the very calls the
-// window's transfer operations make: this compares the two call logs on the same inputs.
+// The command line, the output checks and the benchmark hold on to the step-by-step run without a
+// window (insertion::runStepwise: the run's statements, plain). It stands in for the window only
+// if it makes the very calls the window's run makes, with the window's guards, hooks and options:
+// this compares the two call logs on the same inputs.
 
 #include "RunTestBase.h"
 
-#include "cli_stepwise_run.h"
+#include "insertion/StepwiseRun.h"
 
 #include <QFile>
 
@@ -38,8 +39,9 @@ TEST_F(StepwiseSequence, MakesTheCallsTheWindowMakes)
     std::vector<std::string> paths;
     for (const QString& document : documents)
         paths.push_back(document.toStdString());
-    cli_bench::runStepwiseInsertion(recording, master.toStdString(), Marker.toStdString(), paths,
-                                    temporary.toStdString(), {true, true});
+    const insertion::FixedOptions options(true, word::Orientation::Portrait, Marker.toStdString());
+    insertion::ListedDocuments listed(paths);
+    insertion::runStepwise(recording, clipboard, options, listed, master.toStdString(), temporary.toStdString());
     const std::vector<std::string> standIn = instanceCalls(recording.calls());
     ASSERT_TRUE(masterFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     masterFile.write(original);

@@ -1,10 +1,11 @@
-// The surface driven as the transfer operations and the insertion run drive it: documents made
-// by python-docx are gathered into a temporary document one by one through the clipboard, and
-// the gathered content is pasted after a marker in a master. Results are read back by
+// The surface driven by the insertion run's own procedures (the insertion library): documents
+// made by python-docx are gathered into a temporary document one by one through the clipboard,
+// and the gathered content is pasted after a marker in a master. Results are read back by
 // python-docx and LibreOffice.
 
 #include "WordTestSupport.h"
 
+#include "insertion/InsertionSteps.h"
 #include "word/Launchers.h"
 #include "word/WordInstance.h"
 
@@ -27,72 +28,53 @@ protected:
     InMemoryClipboard clipboard;
     EngineLauncher launcher{clipboard};
     wordtest::ScratchFolder scratch;
+    tessolvane::insertion::PlainProcedures procedures;
+
+    // The run's procedures, with plain statements, the given options and documents.
+    tessolvane::insertion::InsertionSteps steps(const tessolvane::insertion::InsertOptions& options,
+                                                tessolvane::insertion::RunHooks& documents)
+    {
+        return tessolvane::insertion::InsertionSteps({launcher, clipboard, procedures, options, documents});
+    }
+
+    static tessolvane::insertion::FixedOptions options(bool breaks, bool portrait, const std::string& marker = {})
+    {
+        return {breaks, portrait ? Orientation::Portrait : Orientation::Landscape, marker};
+    }
 
     void copyDocument(const std::string& path)
     {
-        auto word = launcher.start();
-        Document& document = word->documents().Open(path);
-        document.range()->Copy();
-        document.Close();
-        word->Quit();
+        const auto none = options(false, true);
+        tessolvane::insertion::ListedDocuments nothing({});
+        steps(none, nothing).operations().CopyDocumentByFile(path);
     }
 
     void createWithClipboard(const std::string& path, bool breaks, bool portrait)
     {
-        auto word = launcher.start();
-        word->documents().add();
-        word->selection().EndKey(UnitStory, 0);
-        word->ActiveDocument().pageSetup().setOrientation(portrait ? Orientation::Portrait : Orientation::Landscape);
-        word->selection().PasteAndFormat(0);
-        if (breaks)
-            word->selection().InsertBreak(BreakPage);
-        word->ActiveDocument().setScratch(); // as the window saves its gathering document
-        word->ActiveDocument().SaveAs(path);
-        word->Quit();
-    }
-
-    void appendClipboard(const std::string& path, bool breaks, bool last)
-    {
-        auto word = launcher.start();
-        word->documents().Open(path);
-        word->selection().EndKey(UnitStory, 0);
-        word->selection().PasteAndFormat(0);
-        if (breaks) {
-            word->selection().InsertBreak(BreakPage);
-            if (last) {
-                word->selection().EndKey(UnitStory);
-                word->selection().TypeBackspace();
-            }
-        }
-        word->ActiveDocument().setScratch(); // as the window saves its gathering document
-        word->ActiveDocument().SaveAs(path);
-        word->Quit();
+        const auto chosen = options(breaks, portrait);
+        tessolvane::insertion::ListedDocuments nothing({});
+        steps(chosen, nothing).operations().CreateClipboardWithDocumentByFile(path);
     }
 
     // Gathers the documents into `temp` as the insertion run does.
     void gather(const std::vector<std::string>& documents, const std::string& temp, bool breaks, bool portrait)
     {
-        for (std::size_t i = 0; i < documents.size(); ++i) {
-            copyDocument(fixture(documents[i]));
-            if (i == 0)
-                createWithClipboard(temp, breaks, portrait);
-            else
-                appendClipboard(temp, breaks, i + 1 == documents.size());
-        }
+        std::vector<std::string> paths;
+        for (const std::string& document : documents)
+            paths.push_back(fixture(document));
+        const auto chosen = options(breaks, portrait);
+        tessolvane::insertion::ListedDocuments listed(paths);
+        tessolvane::insertion::PlainStatements run;
+        steps(chosen, listed).gatherDocuments(run, temp);
     }
 
     // Copies the temporary document and pastes it after the marker of the master, saved in place.
     void insertIntoMaster(const std::string& master, const std::string& temp, const std::string& marker)
     {
-        copyDocument(temp);
-        auto word = launcher.start();
-        word->documents().Open(master);
-        word->selection().find().setText(marker);
-        ASSERT_TRUE(word->selection().find().Execute());
-        word->selection().MoveRight(UnitCharacter, 1);
-        word->selection().PasteAndFormat(0);
-        word->ActiveDocument().Save();
-        word->Quit();
+        const auto chosen = options(false, true, marker);
+        tessolvane::insertion::ListedDocuments nothing({});
+        tessolvane::insertion::PlainStatements run;
+        ASSERT_TRUE(steps(chosen, nothing).insertGathered(run, master, temp).markerFound);
     }
 
     std::string copyOfFixture(const std::string& name)

@@ -2,7 +2,7 @@
 // Usage: tessolvane-bench-stepwise [--page-breaks] [--landscape] MASTER MARKER DOCUMENT...
 // Changes MASTER in place, as the window does; the temporary document is written beside it.
 
-#include "cli_stepwise_run.h"
+#include "insertion/StepwiseRun.h"
 #include "word/Launchers.h"
 
 #include <cstdio>
@@ -13,14 +13,15 @@
 
 int main(int argc, char** argv)
 {
-    cli_bench::StepwiseOptions options;
+    bool pageBreaks = false;
+    word::Orientation orientation = word::Orientation::Portrait;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--page-breaks")
-            options.pageBreaks = true;
+            pageBreaks = true;
         else if (argument == "--landscape")
-            options.portrait = false;
+            orientation = word::Orientation::Landscape;
         else
             positional.push_back(argument);
     }
@@ -36,9 +37,10 @@ int main(int argc, char** argv)
     }
     try {
         word::InMemoryClipboard clipboard;
-        auto launcher = std::make_unique<word::EngineLauncher>(clipboard);
-        cli_bench::runStepwiseInsertion(*launcher, master.string(), positional[1],
-                                        {positional.begin() + 2, positional.end()}, temporary.string(), options);
+        word::EngineLauncher launcher(clipboard);
+        const tessolvane::insertion::FixedOptions options(pageBreaks, orientation, positional[1]);
+        tessolvane::insertion::ListedDocuments documents({positional.begin() + 2, positional.end()});
+        tessolvane::insertion::runStepwise(launcher, clipboard, options, documents, master.string(), temporary.string());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tessolvane-bench-stepwise: %s\n", error.what());
         return 1;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace tessolvane::run {
+namespace tessolvane::insertion {
 
 template <typename T>
 T& need(T* object)
@@ -21,4 +21,4 @@ T& need(const std::unique_ptr<T>& object)
     return need(object.get());
 }
 
-} // namespace tessolvane::run
+} // namespace tessolvane::insertion

@@ -1,6 +1,7 @@
 #include "cli/OnePassInsertion.h"
 
 #include "cli/RunError.h"
+#include "insertion/InsertionSteps.h"
 #include "word/ReadOnlyFile.h"
 #include "word/WordError.h"
 
@@ -14,6 +15,7 @@ namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
+namespace insertion = tessolvane::insertion;
 
 // The engine's failures while reading are the inputs' fault; while saving, the output's.
 [[noreturn]] void rethrowAsRunError(const word::WordError& error)
@@ -21,71 +23,85 @@ namespace fs = std::filesystem;
     throw RunError(error.operation() == "save" ? ExitNotWritable : ExitUnreadable, error.what());
 }
 
-// No second try with a plain paste, as the window makes: our clipboard hands each copy to one
-// paste only, and the engine's two pastes fail alike.
-void paste(word::WordInstance& instance)
-{
-    instance.selection().PasteAndFormat(0);
-}
+// The job's documents; what each paste could not carry over is collected.
+class JobDocuments : public insertion::ListedDocuments {
+public:
+    JobDocuments(const InsertionJob& job, std::vector<std::string>& warnings)
+        : ListedDocuments(job.documents)
+        , warnings_(warnings)
+    {
+    }
 
-void appendWarnings(std::vector<std::string>& all, const word::Document& document)
-{
-    for (const std::string& warning : document.warnings())
-        all.push_back(warning);
-}
+    void pasted(word::WordInstance& instance) override
+    {
+        for (const std::string& warning : instance.ActiveDocument().warnings())
+            warnings_.push_back(warning);
+    }
 
-// Opens the master in `instance` and leaves the insertion point right after the marker.
-word::Document& openAtMarker(word::WordInstance& instance, const std::string& masterPath, const std::string& marker)
+private:
+    std::vector<std::string>& warnings_;
+};
+
+// The run's own procedures as the command line runs them: plain statements, so that the first
+// failure ends the run, and the job's options.
+class OnePass {
+public:
+    OnePass(word::Launcher& launcher, word::Clipboard& clipboard, const InsertionJob& job)
+        : options_(job.pageBreaks, job.orientation, job.marker)
+        , documents_(job, warnings_)
+        , steps_({launcher, clipboard, procedures_, options_, documents_})
+    {
+    }
+
+    insertion::InsertionSteps& steps() { return steps_; }
+    insertion::TransferOperations& operations() { return steps_.operations(); }
+    std::vector<std::string>& warnings() { return warnings_; }
+
+private:
+    std::vector<std::string> warnings_;
+    insertion::PlainProcedures procedures_;
+    insertion::FixedOptions options_;
+    JobDocuments documents_;
+    insertion::InsertionSteps steps_;
+};
+
+// Opens the master in an instance of its own and leaves the insertion point right after the
+// marker (the run's marker step).
+insertion::MarkerPosition openAtMarker(OnePass& pass, const std::string& masterPath, const std::string& marker)
 {
-    word::Document& master = instance.documents().Open(masterPath);
+    insertion::PlainStatements plain;
+    insertion::MarkerPosition at = pass.steps().findMarker(plain, masterPath);
+    if (at.found)
+        return at;
     if (marker.empty())
         throw RunError(ExitMarkerNotFound, "the marker text is empty; " + masterPath + " was not changed");
-    word::Find& find = instance.selection().find();
-    find.setText(marker);
-    if (!find.Execute())
-        throw RunError(ExitMarkerNotFound,
-                       "the marker \"" + marker + "\" does not occur in " + masterPath + "; nothing was changed");
-    instance.selection().MoveRight(word::UnitCharacter, 1);
-    return master;
+    throw RunError(ExitMarkerNotFound, "the marker \"" + marker + "\" does not occur in " + masterPath + "; nothing was changed");
 }
 
-// Gathers the documents into a new document of `gathering`, with the calls and in the order of
-// the window's transfer operations: orientation before the first paste; a page break after
-// every document when asked, except that the last of two or more ends without one.
-void gather(word::Launcher& launcher, word::WordInstance& gathering, const InsertionJob& job,
-            const ProgressCallback& progress, std::vector<std::string>& warnings)
+// Gathers the documents into a new document of `gathering`, document by document as the window's
+// transfer operations do: orientation before the first paste; a page break after every document
+// when asked, except that the last of two or more ends without one.
+void gather(OnePass& pass, word::WordInstance& gathering, const InsertionJob& job, const ProgressCallback& progress)
 {
     word::Document& gathered = gathering.documents().add();
     gathering.selection().EndKey(word::UnitStory, 0);
     gathered.pageSetup().setOrientation(job.orientation);
 
+    insertion::TransferOperations& operations = pass.operations();
+    insertion::PlainStatements plain;
     const std::size_t n = job.documents.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (progress)
             progress(i, n, job.documents[i]);
-        {
-            // An instance per document, as the window's transfer operations use.
-            std::unique_ptr<word::WordInstance> reader = launcher.start();
-            word::Document& source = reader->documents().Open(job.documents[i]);
-            source.range()->Copy();
-            source.Close();
-            reader->Quit();
-        }
-
+        // An instance per document, as the window's transfer operations use.
+        operations.CopyDocumentByFile(job.documents[i]);
         try {
-            paste(gathering);
+            operations.pasteInto(gathering);
         } catch (const word::WordError& error) {
             // The paste names the clipboard, not the file its content came from.
             throw RunError(ExitUnreadable, job.documents[i] + ": " + error.what());
         }
-        appendWarnings(warnings, gathered);
-        if (job.pageBreaks) {
-            gathering.selection().InsertBreak(word::BreakPage);
-            if (n >= 2 && i == n - 1) {
-                gathering.selection().EndKey(word::UnitStory);
-                gathering.selection().TypeBackspace();
-            }
-        }
+        operations.endGatheredDocument(plain, {}, &gathering, n >= 2 && i == n - 1);
     }
     if (progress)
         progress(n, n, {});
@@ -95,37 +111,38 @@ void gather(word::Launcher& launcher, word::WordInstance& gathering, const Inser
 
 } // namespace
 
-std::vector<std::string> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
+std::vector<std::string> insertInOnePass(word::Launcher& launcher, word::Clipboard& clipboard, const InsertionJob& job,
                                          const ProgressCallback& progress)
 {
-    std::vector<std::string> warnings;
+    OnePass pass(launcher, clipboard, job);
     try {
-        std::unique_ptr<word::WordInstance> masterInstance = launcher.start();
-        word::Document& master = openAtMarker(*masterInstance, job.masterPath, job.marker);
+        insertion::MarkerPosition master = openAtMarker(pass, job.masterPath, job.marker);
         {
             std::unique_ptr<word::WordInstance> gathering = launcher.start();
-            gather(launcher, *gathering, job, progress, warnings);
+            gather(pass, *gathering, job, progress);
             gathering->Quit();
         }
-        paste(*masterInstance);
-        appendWarnings(warnings, master);
+        pass.operations().pasteInto(*master.instance);
         if (job.outputPath.empty())
-            master.Save();
+            master.document->Save();
         else
-            master.SaveAs(job.outputPath);
-        masterInstance->Quit();
+            master.document->SaveAs(job.outputPath);
+        master.instance->Quit();
     } catch (const word::WordError& error) {
         rethrowAsRunError(error);
     }
-    return warnings;
+    return std::move(pass.warnings());
 }
 
-void checkMasterAndMarker(word::Launcher& launcher, const std::string& masterPath, const std::string& marker)
+void checkMasterAndMarker(word::Launcher& launcher, word::Clipboard& clipboard, const std::string& masterPath,
+                          const std::string& marker)
 {
+    InsertionJob job;
+    job.masterPath = masterPath;
+    job.marker = marker;
+    OnePass pass(launcher, clipboard, job);
     try {
-        std::unique_ptr<word::WordInstance> instance = launcher.start();
-        openAtMarker(*instance, masterPath, marker);
-        instance->Quit();
+        openAtMarker(pass, masterPath, marker).instance->Quit();
     } catch (const word::WordError& error) {
         rethrowAsRunError(error);
     }

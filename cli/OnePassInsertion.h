@@ -1,10 +1,10 @@
 #pragma once
 // The insertion of tessolvane-insert, in one pass: the master is opened and the marker found
-// first, then every document is read once and gathered, in memory, into a new document exactly
-// as the window's run gathers its temporary document (orientation, page breaks, the ending of
-// the last document), the gathered content is pasted after the marker, and the result is saved
-// once, atomically. The output equals the window's run for the same inputs; what it saves is
-// the re-reading and re-writing of the temporary document for every document.
+// first (the run's marker step), then every document is read once and gathered, in memory, into
+// a new document with the window's own per-document pieces (the copy, the paste, the page-break
+// ending of the last document), the gathered content is pasted after the marker, and the result
+// is saved once, atomically. The output equals the window's run for the same inputs; what it
+// saves is the re-reading and re-writing of the temporary document for every document.
 
 #include "cli/InsertRequest.h"
 #include "word/Clipboard.h"
@@ -34,13 +34,15 @@ using ProgressCallback = std::function<void(std::size_t done, std::size_t total,
 // document is emptied while the master receives it instead of being held twice.
 inline constexpr word::InMemoryClipboard::Pasting kClipboardPasting = word::InMemoryClipboard::Pasting::Once;
 
-// Runs the job. Returns what the engine could not carry over (one sentence each). Throws
-// RunError; the master and the output file are then as they were.
-std::vector<std::string> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
+// Runs the job with the launcher's instances and the clipboard they copy to and paste from.
+// Returns what the engine could not carry over (one sentence each). Throws RunError; the master
+// and the output file are then as they were.
+std::vector<std::string> insertInOnePass(word::Launcher& launcher, word::Clipboard& clipboard, const InsertionJob& job,
                                          const ProgressCallback& progress = {});
 
 // Opens the master and finds the marker, as a run would, and changes nothing. Throws RunError.
-void checkMasterAndMarker(word::Launcher& launcher, const std::string& masterPath, const std::string& marker);
+void checkMasterAndMarker(word::Launcher& launcher, word::Clipboard& clipboard, const std::string& masterPath,
+                          const std::string& marker);
 
 // Fails early, before any document is read, when the result cannot be written to `path`: its
 // folder is missing or not writable, `path` is a folder, or it is a read-only file. Throws

@@ -36,7 +36,7 @@ int run(const cli::InsertRequest& request)
     const auto launcher = std::make_unique<word::EngineLauncher>(clipboard);
 
     if (request.dryRun) {
-        cli::checkMasterAndMarker(*launcher, request.masterPath, request.marker);
+        cli::checkMasterAndMarker(*launcher, clipboard, request.masterPath, request.marker);
         for (const std::string& file : scan.files)
             std::printf("%s\n", file.c_str());
         return cli::ExitDone;
@@ -58,7 +58,7 @@ int run(const cli::InsertRequest& request)
     };
     std::vector<std::string> warnings;
     try {
-        warnings = cli::insertInOnePass(*launcher, job, onDocument);
+        warnings = cli::insertInOnePass(*launcher, clipboard, job, onDocument);
     } catch (...) {
         progress.finish();
         throw;

@@ -79,7 +79,7 @@ TEST_P(SameAsWindowRun, PartByPart)
     job.outputPath = path("cli.docx");
     word::InMemoryClipboard cliClipboard(cli::kClipboardPasting);
     word::EngineLauncher cliLauncher(cliClipboard);
-    cli::insertInOnePass(cliLauncher, job);
+    cli::insertInOnePass(cliLauncher, cliClipboard, job);
 
     DiffOptions options;
     options.volatileElements = {"dcterms:modified"};

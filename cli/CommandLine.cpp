@@ -130,7 +130,7 @@ Options:
 Exit status:
   0  done
   1  unexpected failure
-  2  usage error, or no documents to insert
+  2  usage error, no documents to insert, or MASTER also among the documents
   3  the marker is empty or does not occur in MASTER
   4  MASTER or a document is missing, unreadable or not a document, or a document
      changed during the run

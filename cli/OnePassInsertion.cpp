@@ -2,19 +2,14 @@
 
 #include "cli/RunError.h"
 #include "insertion/InsertionSteps.h"
-#include "word/ReadOnlyFile.h"
 #include "word/WordError.h"
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 
 namespace cli {
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace insertion = tessolvane::insertion;
 
 // The engine's failures while reading are the inputs' fault; while saving, the output's.
@@ -146,22 +141,6 @@ void checkMasterAndMarker(word::Launcher& launcher, word::Clipboard& clipboard, 
     } catch (const word::WordError& error) {
         rethrowAsRunError(error);
     }
-}
-
-void checkWritable(const std::string& path)
-{
-    std::error_code error;
-    if (fs::is_directory(path, error))
-        throw RunError(ExitNotWritable, "cannot write " + path + ": it is a folder");
-    fs::path folder = fs::path(path).parent_path();
-    if (folder.empty())
-        folder = ".";
-    if (!fs::is_directory(folder, error))
-        throw RunError(ExitNotWritable, "cannot write " + path + ": the folder " + folder.string() + " does not exist");
-    if (::access(folder.c_str(), W_OK) != 0)
-        throw RunError(ExitNotWritable, "cannot write " + path + ": the folder " + folder.string() + " is not writable");
-    if (word::isReadOnlyFile(path))
-        throw RunError(ExitNotWritable, "cannot write " + path + ": the file is read-only");
 }
 
 } // namespace cli

@@ -44,9 +44,4 @@ std::vector<std::string> insertInOnePass(word::Launcher& launcher, word::Clipboa
 void checkMasterAndMarker(word::Launcher& launcher, word::Clipboard& clipboard, const std::string& masterPath,
                           const std::string& marker);
 
-// Fails early, before any document is read, when the result cannot be written to `path`: its
-// folder is missing or not writable, `path` is a folder, or it is a read-only file. Throws
-// RunError.
-void checkWritable(const std::string& path);
-
 } // namespace cli

@@ -6,6 +6,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/OnePassInsertion.h"
 #include "cli/ProgressLine.h"
+#include "cli/RunChecks.h"
 #include "cli/RunError.h"
 #include "cli/Warnings.h"
 #include "word/Launchers.h"
@@ -31,6 +32,8 @@ int run(const cli::InsertRequest& request)
     if (scan.files.empty())
         throw cli::RunError(cli::ExitUsage, "no documents to insert: no file with the extension "
                                                 + request.extension + " in the folders given");
+
+    cli::checkMaster(request.masterPath, scan.files);
 
     word::InMemoryClipboard clipboard(cli::kClipboardPasting);
     const auto launcher = std::make_unique<word::EngineLauncher>(clipboard);

@@ -1,10 +1,13 @@
 #include "run/RunChecks.h"
 
-#include "word/ReadOnlyFile.h"
+#include "insertion/RunChecks.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tessolvane::run {
 
@@ -21,36 +24,41 @@ QString shown(const QString& path)
 
 QString masterProblem(const QString& masterPath, const QStringList& documents)
 {
-    const QFileInfo master(masterPath);
-    if (!master.exists())
+    std::vector<std::string> listed;
+    for (const QString& document : documents)
+        listed.push_back(document.toStdString());
+    const std::string master = masterPath.toStdString();
+    std::optional<insertion::RunProblem> problem = insertion::masterProblem(master, listed);
+    if (!problem)
+        problem = insertion::writeProblem(master);
+    if (!problem)
+        return {};
+
+    using Kind = insertion::RunProblem::Kind;
+    switch (problem->kind) {
+    case Kind::MasterMissing:
         return QStringLiteral("The master file no longer exists:\r\n%1\r\n\r\nSelect the master file again and start "
                               "again. Nothing was changed.")
             .arg(shown(masterPath));
-    // A listed document is the master also through links or "." and ".." parts; one that does not
-    // resolve (a missing file) is compared as written, made absolute.
-    const QString masterCanonical = master.canonicalFilePath();
-    const QString masterAbsolute = QDir::cleanPath(master.absoluteFilePath());
-    for (const QString& document : documents) {
-        const QFileInfo listed(document);
-        const QString canonical = listed.canonicalFilePath();
-        const bool isMaster = canonical.isEmpty() ? QDir::cleanPath(listed.absoluteFilePath()) == masterAbsolute
-                                                  : canonical == masterCanonical;
-        if (isMaster)
-            return QStringLiteral("The master file is also in the list of files to be inserted:\r\n%1\r\n\r\nRemove it "
-                                  "from the list, or select another master file, and start again. Nothing was changed.")
-                .arg(shown(masterPath));
-    }
-    const QFileInfo folder(master.absolutePath());
-    if (!folder.isWritable())
+    case Kind::MasterListed:
+        return QStringLiteral("The master file is also in the list of files to be inserted:\r\n%1\r\n\r\nRemove it "
+                              "from the list, or select another master file, and start again. Nothing was changed.")
+            .arg(shown(masterPath));
+    case Kind::TargetIsFolder:
+        return QStringLiteral("The master file is a folder, not a document:\r\n%1\r\n\r\nSelect the master file "
+                              "again and start again. Nothing was changed.")
+            .arg(shown(masterPath));
+    case Kind::FolderMissing:
+    case Kind::FolderNotWritable:
         return QStringLiteral("The folder of the master file cannot be written to:\r\n%1\r\n\r\nThe master file is "
                               "saved in place and a temporary file is made beside it. Select a master file in a folder "
                               "you can write to and start again. Nothing was changed.")
-            .arg(shown(folder.absoluteFilePath()));
-    // The engine's own rule, which holds for a privileged user too.
-    if (word::isReadOnlyFile(QFile::encodeName(master.absoluteFilePath()).toStdString()))
+            .arg(shown(QFileInfo(QString::fromStdString(problem->path)).absoluteFilePath()));
+    case Kind::TargetReadOnly:
         return QStringLiteral("The master file is read-only:\r\n%1\r\n\r\nMake it writable, or select another master "
                               "file, and start again. Nothing was changed.")
             .arg(shown(masterPath));
+    }
     return {};
 }
 

@@ -8,9 +8,8 @@
 
 namespace tessolvane::run {
 
-// What keeps the run from writing `masterPath`, or "" when nothing does: a master that no longer
-// exists, is listed among the documents to insert, or lies in a folder (or is a file) that
-// cannot be written.
+// What keeps the run from writing `masterPath`, in the window's words, or "" when nothing does:
+// the checks of insertion/RunChecks.h for the master and for writing it in place.
 QString masterProblem(const QString& masterPath, const QStringList& documents);
 
 QString noMarkerMessage();

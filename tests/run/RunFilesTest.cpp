@@ -138,6 +138,12 @@ TEST(MasterProblemTest, NamesTheReasonTheMasterCannotBeWritten)
     EXPECT_FALSE(masterProblem(master, {link}).isEmpty()) << "a link to the master is the master";
 }
 
+TEST(MasterProblemTest, FolderChosenAsMasterStopsTheRun)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(masterProblem(dir.path(), {}).startsWith(QStringLiteral("The master file is a folder")));
+}
+
 // Refused before anything is read, for the superuser too: the save would refuse it.
 TEST(MasterProblemTest, ReadOnlyFileStopsTheRun)
 {

@@ -108,9 +108,12 @@ std::string helpText()
 
 Inserts the documents, in the order given, into MASTER directly after the first
 occurrence of the text MARKER, and saves MASTER in place. A folder stands for every
-file with the chosen extension in it and in its subfolders: the folder's own files
-first, then its subfolders level by level, files sorted by name in each folder; names
-beginning with "~" or "." are left out. MASTER is left unchanged when anything fails.
+file with the chosen extension in it and in its subfolders, as the window's "Add All
+Word Files In Folder" adds them: the folder's own files first, then its subfolders
+level by level, files and subfolders sorted by name ignoring case. Left out are files
+whose names begin with "~" (lock files), hidden files (names beginning with "."),
+subfolders whose names hold control characters or "?", and folders reached again
+through links. MASTER is left unchanged when anything fails.
 Pictures are copied from the documents' files when the result is written, so leave the
 documents as they are until the run ends.
 

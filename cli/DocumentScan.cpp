@@ -1,10 +1,8 @@
 #include "cli/DocumentScan.h"
 
-#include <fnmatch.h>
+#include "files/FolderScan.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 namespace cli {
@@ -13,95 +11,64 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool leftOut(const std::string& name)
-{
-    return name.empty() || name.front() == '~' || name.front() == '.';
-}
-
-class FolderScan {
+// A folder that cannot be read is left out with a warning; the folder given itself is an error.
+class CommandLineScanHooks : public tessolvane::files::ScanHooks {
 public:
-    FolderScan(const std::string& extension, ScanResult& result)
-        : pattern_(extension == "*" ? "*" : "*." + extension)
+    CommandLineScanHooks(const std::string& given, ScanResult& result)
+        : given_(given)
         , result_(result)
     {
     }
 
-    void scan(const fs::path& root)
+    void leftOut(const std::string& folder, const tessolvane::files::FileAccessError& failure) override
     {
-        std::vector<fs::path> level;
-        if (firstVisit(root))
-            level.push_back(root);
-        bool isRoot = true;
-        while (!level.empty()) {
-            std::vector<fs::path> next;
-            for (const fs::path& folder : level) {
-                scanOne(folder, next, isRoot);
-                isRoot = false;
-            }
-            level = std::move(next);
-        }
+        if (folder == given_)
+            throw ScanError("cannot read the folder " + shown(folder) + ": " + failure.reason());
+        result_.warnings.push_back("left out the folder " + shown(folder) + ", which cannot be read: " + failure.reason());
     }
+
+    void failed(const std::string& description, int) override { result_.warnings.push_back(description); }
 
 private:
-    bool firstVisit(const fs::path& folder)
+    // A folder of the scan's lists without its closing "/".
+    static std::string shown(const std::string& folder)
     {
-        std::error_code error;
-        fs::path key = fs::canonical(folder, error);
-        return visited_.insert(error ? folder.lexically_normal().string() : key.string()).second;
+        return folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
     }
 
-    void scanOne(const fs::path& folder, std::vector<fs::path>& subfolders, bool isRoot)
-    {
-        std::vector<std::string> files;
-        std::vector<std::string> folders;
-        std::error_code error;
-        fs::directory_iterator it(folder, error);
-        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-            std::string name = it->path().filename().string();
-            if (leftOut(name))
-                continue;
-            std::error_code typeError;
-            if (it->is_directory(typeError))
-                folders.push_back(std::move(name));
-            else if (it->is_regular_file(typeError) && matches(name))
-                files.push_back(std::move(name));
-        }
-        if (error) {
-            if (isRoot)
-                throw ScanError("cannot read the folder " + folder.string() + ": " + error.message());
-            result_.warnings.push_back("left out the folder " + folder.string() + ", which cannot be read: "
-                                       + error.message());
-            return;
-        }
-        std::sort(files.begin(), files.end());
-        std::sort(folders.begin(), folders.end());
-        for (const std::string& name : files)
-            result_.files.push_back((folder / name).string());
-        for (const std::string& name : folders)
-            if (firstVisit(folder / name))
-                subfolders.push_back(folder / name);
-    }
-
-    bool matches(const std::string& name) const
-    {
-        return fnmatch(pattern_.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
-    }
-
-    std::string pattern_;
+    std::string given_;
     ScanResult& result_;
-    std::set<std::string> visited_;
 };
+
+// The folder as the scan's lists hold it: its path ending with one "/".
+std::string asListed(std::string folder)
+{
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    return folder + '/';
+}
+
+void scanFolder(const std::string& item, const std::string& pattern, ScanResult& result)
+{
+    std::vector<std::string> folders{asListed(item)};
+    CommandLineScanHooks hooks(folders.front(), result);
+    tessolvane::files::GetSubDirectories2016(folders, true, hooks);
+    tessolvane::files::AppendFilesOfFolders(
+        folders, pattern, [&](const std::string& path) { result.files.push_back(path); },
+        [](int, const std::function<void()>& statement) { statement(); });
+}
 
 } // namespace
 
 ScanResult scanDocuments(const std::vector<std::string>& items, const std::string& extension)
 {
+    const std::string pattern = "*." + extension; // "*" gives "*.*", every file
     ScanResult result;
     for (const std::string& item : items) {
         std::error_code error;
         const fs::file_status status = fs::status(item, error);
         if (fs::is_directory(status)) {
-            FolderScan(extension, result).scan(item);
+            scanFolder(item, pattern, result);
         } else if (fs::exists(status)) {
             result.files.push_back(item);
         } else {

@@ -1,10 +1,8 @@
 #pragma once
 // Turns the documents and folders of the command line into the ordered list of files to insert.
-// A file stands for itself. A folder stands for its matching files and those of its subfolders,
-// breadth first: the folder's own files, then every first-level subfolder's, then every
-// second-level one's, and so on; files and subfolders sorted by name (byte order). Names that
-// begin with "~" (lock files) or "." (hidden) are left out, files and folders alike. A folder
-// reached a second time through a link is not scanned again.
+// A file stands for itself. A folder stands for its files with the extension, and those of its
+// subfolders, by the folder scan's one rule (files/FolderScan.h), which the window's "Add All
+// Word Files In Folder" follows too. A subfolder that cannot be read is left out with a warning.
 
 #include <stdexcept>
 #include <string>
@@ -24,8 +22,9 @@ struct ScanResult {
     std::vector<std::string> warnings;
 };
 
-// `extension` is compared without regard to case and may hold the wildcards of a file-name
-// pattern ("doc*"); "*" takes every file. Throws ScanError for an item that does not exist.
+// `extension` is compared without regard to case and may hold the wildcards "*" and "?"
+// ("doc*"); "*" takes every file. Throws ScanError for an item that does not exist and for a
+// folder given that cannot be read.
 ScanResult scanDocuments(const std::vector<std::string>& items, const std::string& extension);
 
 } // namespace cli

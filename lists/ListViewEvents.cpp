@@ -1,6 +1,6 @@
 #include "lists/DocumentListHandlers.h"
 
-#include "lists/FolderFiles.h"
+#include "files/FileAttributes.h"
 #include "lists/FolderScan.h"
 #include "lists/HandlersState.h"
 #include "shell/ApplicationTitle.h"
@@ -198,7 +198,7 @@ void DocumentListHandlers::ListView1_OLEDragDrop(const QMimeData& data)
     const auto unguarded = [](int, const std::function<void()>& statement) { statement(); };
     for (const QString& path : std::as_const(dropped)) {
         try {
-            if (FileAttributes(path) & FileAttribute::Directory) {
+            if (files::FileAttributes(path.toStdString()) & files::FileAttribute::Directory) {
                 QStringList folders{path + u'/'};
                 GetSubDirectories2016(folders, true, interaction);
                 AppendFilesOfFolders(folders, QStringLiteral("*.*"), list, unguarded);

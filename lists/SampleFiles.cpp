@@ -1,6 +1,6 @@
 #include "lists/SampleFiles.h"
 
-#include "lists/FolderFiles.h"
+#include "lists/FolderScan.h"
 #include "lists/ListItems.h"
 #include "shell/ApplicationTitle.h"
 #include "shell/Interaction.h"

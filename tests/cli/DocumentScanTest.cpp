@@ -61,12 +61,31 @@ TEST_F(DocumentScanTest, FolderIsBreadthFirstAndSortedByName)
                                                       "R/A/A1/c.docx", "R/A/A2/d.docx"}));
 }
 
-TEST_F(DocumentScanTest, LeavesOutLockHiddenAndOtherExtensions)
+// The window's rule: lock files and hidden files are left out, but folders are scanned whatever
+// their names begin with; names are sorted ignoring case.
+TEST_F(DocumentScanTest, LeavesOutLockFilesHiddenFilesAndOtherExtensions)
 {
     for (const char* file : {"R/keep.docx", "R/KEEP2.DOCX", "R/~$keep.docx", "R/.hidden.docx", "R/notes.txt",
                              "R/old.doc", "R/.cache/inside.docx", "R/~tmp/inside.docx"})
         touch(file);
-    EXPECT_EQ(scan({"R"}), (std::vector<std::string>{"R/KEEP2.DOCX", "R/keep.docx"}));
+    EXPECT_EQ(scan({"R"}), (std::vector<std::string>{"R/keep.docx", "R/KEEP2.DOCX", "R/.cache/inside.docx",
+                                                      "R/~tmp/inside.docx"}));
+}
+
+TEST_F(DocumentScanTest, SubfoldersWithOddNamesAreLeftOut)
+{
+    for (const char* file : {"R/a.docx", "R/why?/b.docx", "R/tab\tname/c.docx", "R/plain/d.docx"})
+        touch(file);
+    EXPECT_EQ(scan({"R"}), (std::vector<std::string>{"R/a.docx", "R/plain/d.docx"}));
+}
+
+TEST_F(DocumentScanTest, FolderGivenWithATrailingSlashGivesTheSamePaths)
+{
+    touch("R/a.docx");
+    touch("R/S/b.docx");
+    const std::vector<std::string> expected{(root_ / "R/a.docx").string(), (root_ / "R/S/b.docx").string()};
+    EXPECT_EQ(scanDocuments({(root_ / "R").string()}, "docx").files, expected);
+    EXPECT_EQ(scanDocuments({(root_ / "R").string() + "//"}, "docx").files, expected);
 }
 
 TEST_F(DocumentScanTest, ExtensionPatterns)

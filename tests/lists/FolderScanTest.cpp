@@ -1,6 +1,5 @@
 // Adding a folder: the extension prompt and folder browser of "Add All Word Files In Folder",
 // the breadth-first scan and the filters of the folder-file pass, on generated trees.
-#include "lists/FolderFiles.h"
 #include "lists/FolderScan.h"
 #include "ListHarness.h"
 #include "lists/ListItems.h"
@@ -279,84 +278,6 @@ TEST(AddFolder, TensOfThousandsOfFilesInOneFolder)
     const QStringList entries = ListHarness::entries(harness.listView1);
     EXPECT_EQ(entries.size(), Files);
     EXPECT_EQ(QSet<QString>(entries.begin(), entries.end()).size(), Files);
-}
-
-struct OddCase {
-    const char* name;
-    QString text;
-    bool odd;
-};
-
-void PrintTo(const OddCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class OddCharacters : public ::testing::TestWithParam<OddCase> {};
-
-TEST_P(OddCharacters, RuleOutControlAndUnrepresentableCharacters)
-{
-    EXPECT_EQ(HasOddCharacters(GetParam().text), GetParam().odd);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, OddCharacters,
-    ::testing::Values(OddCase{"Plain", QStringLiteral("Reports 2024"), false},
-                      OddCase{"Accented", QString::fromUtf8("Bücher-Été"), false},
-                      OddCase{"AboveLatin1", QString::fromUtf8("文書"), false},
-                      OddCase{"SurrogatePair", QString::fromUtf8("\xF0\x9F\x93\x81 files"), false},
-                      OddCase{"Tab", QStringLiteral("a\tb"), true},
-                      OddCase{"Delete", QStringLiteral("a\x7f"), true},
-                      OddCase{"C1Control", QString(QChar(0x9F)), true},
-                      OddCase{"QuestionMark", QStringLiteral("what?"), true},
-                      OddCase{"LoneSurrogate", QString(QChar(0xD800)), true},
-                      OddCase{"Empty", QString(), false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct PatternCase {
-    const char* name;
-    const char* file;
-    const char* pattern;
-    bool matches;
-};
-
-void PrintTo(const PatternCase& row, std::ostream* out)
-{
-    *out << row.name;
-}
-
-class Patterns : public ::testing::TestWithParam<PatternCase> {};
-
-TEST_P(Patterns, MatchLikeTheFolderListing)
-{
-    EXPECT_EQ(MatchesPattern(QString::fromUtf8(GetParam().file), QString::fromUtf8(GetParam().pattern)),
-              GetParam().matches);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Patterns,
-                         ::testing::Values(PatternCase{"AllMatchesNoDot", "README", "*.*", true},
-                                           PatternCase{"ExtensionIgnoresCase", "A.DOC", "*.doc", true},
-                                           PatternCase{"ExtensionIsWhole", "a.docx", "*.doc", false},
-                                           PatternCase{"StarInExtension", "a.docm", "*.do*", true},
-                                           PatternCase{"QuestionMark", "a.dot", "*.do?", true},
-                                           PatternCase{"LastDotCounts", "a.b.doc", "*.doc", true},
-                                           PatternCase{"DoubleDot", "a.doc", "*..doc", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(FileAttributes, MapFileKindsToValues)
-{
-    TreeMaker tree;
-    tree.file("plain.doc");
-    tree.file(".hidden.doc");
-    tree.folder("dir");
-    tree.folder(".hiddendir");
-    tree.link("link", "plain.doc");
-    EXPECT_EQ(FileAttributes(tree.path("plain.doc")), FileAttribute::Archive);
-    EXPECT_EQ(FileAttributes(tree.path(".hidden.doc")), FileAttribute::Hidden | FileAttribute::Archive);
-    EXPECT_EQ(FileAttributes(tree.path("dir")), FileAttribute::Directory);
-    EXPECT_EQ(FileAttributes(tree.path(".hiddendir/")), FileAttribute::Hidden | FileAttribute::Directory);
-    EXPECT_EQ(FileAttributes(tree.path("link")), FileAttribute::Archive | FileAttribute::ReparsePoint);
-    EXPECT_THROW(FileAttributes(tree.path("missing")), FileAccessError);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The sample documents: the scrambled Snapshot list, its round trip through the settings file,
 // and "Load Sample/Example Files".
 #include "lists/DocumentListHandlers.h"
-#include "lists/FolderFiles.h"
+#include "lists/FolderScan.h"
 #include "ListHarness.h"
 #include "lists/SampleFiles.h"
 #include "TreeMaker.h"

@@ -15,7 +15,7 @@ namespace insertion = tessolvane::insertion;
 // The engine's failures while reading are the inputs' fault; while saving, the output's.
 [[noreturn]] void rethrowAsRunError(const word::WordError& error)
 {
-    throw RunError(error.operation() == "save" ? ExitNotWritable : ExitUnreadable, error.what());
+    throw RunError(error.stage() == word::WordError::Stage::Save ? ExitNotWritable : ExitUnreadable, error.what());
 }
 
 // The job's documents; what each paste could not carry over is collected.

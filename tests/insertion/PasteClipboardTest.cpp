@@ -24,8 +24,8 @@ public:
     std::vector<std::string> log;
 
     std::string defaultValue() const override { return word::InstanceDefaultValue; }
-    word::Documents& documents() override { throw word::WordError("documents", "test", "not offered"); }
-    word::Document& ActiveDocument() override { throw word::WordError("ActiveDocument", "test", "no document"); }
+    word::Documents& documents() override { throw word::WordError(word::WordError::Stage::Call, "documents", "test", "not offered"); }
+    word::Document& ActiveDocument() override { throw word::WordError(word::WordError::Stage::Call, "ActiveDocument", "test", "no document"); }
     word::Selection& selection() override { return *this; }
     void Quit() override {}
 
@@ -39,13 +39,13 @@ private:
     {
         log.push_back("PasteAndFormat");
         if (formattedPasteFails)
-            throw word::WordError("PasteAndFormat", "test", "the fragment cannot be read");
+            throw word::WordError(word::WordError::Stage::Paste, "PasteAndFormat", "test", "the fragment cannot be read");
     }
     void Paste() override
     {
         log.push_back("Paste");
         if (plainPasteFails)
-            throw word::WordError("Paste", "test", "the clipboard holds nothing to paste");
+            throw word::WordError(word::WordError::Stage::Paste, "Paste", "test", "the clipboard holds nothing to paste");
     }
     std::string text() const override { return {}; }
     void setText(const std::string&) override {}
@@ -54,8 +54,8 @@ private:
 
 class NoLauncher : public word::Launcher {
 public:
-    std::unique_ptr<word::WordInstance> start() override { throw word::WordError("start", "test", "none"); }
-    std::unique_ptr<word::WordInstance> attachRunning() override { throw word::WordError("attach", "test", "none"); }
+    std::unique_ptr<word::WordInstance> start() override { throw word::WordError(word::WordError::Stage::Start, "test", "none"); }
+    std::unique_ptr<word::WordInstance> attachRunning() override { throw word::WordError(word::WordError::Stage::Attach, "test", "none"); }
 };
 
 struct PasteCase {

@@ -18,8 +18,8 @@ public:
     std::vector<std::string> log;
 
     std::string defaultValue() const override { return defaultValueText; }
-    word::Documents& documents() override { throw word::WordError("documents", "fake", "not offered"); }
-    word::Document& ActiveDocument() override { throw word::WordError("ActiveDocument", "fake", "no document"); }
+    word::Documents& documents() override { throw word::WordError(word::WordError::Stage::Call, "documents", "fake", "not offered"); }
+    word::Document& ActiveDocument() override { throw word::WordError(word::WordError::Stage::Call, "ActiveDocument", "fake", "no document"); }
     word::Selection& selection() override { return *this; }
     void Quit() override { log.push_back("Quit"); }
 
@@ -33,13 +33,13 @@ private:
     {
         log.push_back("PasteAndFormat(" + std::to_string(type) + ")");
         if (pasteAndFormatFails)
-            throw word::WordError("PasteAndFormat", "fake", "not offered by this word processor");
+            throw word::WordError(word::WordError::Stage::Paste, "PasteAndFormat", "fake", "not offered by this word processor");
     }
     void Paste() override
     {
         log.push_back("Paste");
         if (pasteFails)
-            throw word::WordError("Paste", "fake", "the clipboard holds no document content");
+            throw word::WordError(word::WordError::Stage::Paste, "Paste", "fake", "the clipboard holds no document content");
     }
     // Selection::text and Find::text: nothing selected, no search text.
     std::string text() const override { return {}; }

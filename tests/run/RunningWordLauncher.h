@@ -27,7 +27,7 @@ public:
     {
         ++attachCalls;
         if (!runningDefaultValue_)
-            throw word::WordError("attach", "Word.Application", "no word processor is running");
+            throw word::WordError(word::WordError::Stage::Attach, "Word.Application", "no word processor is running");
         auto running = std::make_unique<FakeWordInstance>();
         running->defaultValueText = *runningDefaultValue_;
         return running;

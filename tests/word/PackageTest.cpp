@@ -49,6 +49,7 @@ TEST_P(BadInputTest, FailsWithAClearMessageNamingTheFile)
         FAIL() << path << " opened";
     } catch (const WordError& e) {
         EXPECT_EQ(e.operation(), "open");
+        EXPECT_EQ(e.stage(), WordError::Stage::Open);
         EXPECT_EQ(e.item(), path);
         EXPECT_NE(e.reason().find(input.reasonPart), std::string::npos) << e.what();
     }

@@ -37,6 +37,7 @@ TEST(Launchers, FailingLauncherFailsBothWays)
         FAIL();
     } catch (const WordError& e) {
         EXPECT_EQ(e.operation(), "start");
+        EXPECT_EQ(e.stage(), WordError::Stage::Start);
     }
     EXPECT_THROW(launcher.attachRunning(), WordError);
 }

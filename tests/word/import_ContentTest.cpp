@@ -151,6 +151,7 @@ TEST_P(ImportBadSource, FailsWithAPasteErrorNamingTheDocument)
         FAIL() << "no error";
     } catch (const word::WordError& error) {
         EXPECT_EQ(error.operation(), "paste");
+        EXPECT_EQ(error.stage(), word::WordError::Stage::Paste);
         EXPECT_EQ(error.item(), "broken.docx");
         EXPECT_NE(error.reason().find(GetParam().reason), std::string::npos) << error.reason();
     }

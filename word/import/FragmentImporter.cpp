@@ -61,12 +61,12 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
     try {
         sourceRoot = source.readXml(sourceMain).document_element();
     } catch (const WordError& error) {
-        throw WordError("paste", sourceName, error.reason());
+        throw WordError(WordError::Stage::Paste, sourceName, error.reason());
     }
     const ns::NamespaceMap names(sourceRoot);
     pugi::xml_node sourceBody = sourceRoot.child(names.qualify(ns::W, "body").c_str());
     if (!sourceBody)
-        throw WordError("paste", sourceName, "the document has no body");
+        throw WordError(WordError::Stage::Paste, sourceName, "the document has no body");
 
     if (!state_->index)
         state_->index = std::make_unique<DestinationIndex>(destination_);

@@ -44,7 +44,7 @@ public:
 
     // Imports the body of `source`'s main document part. `source` is not changed. Warnings and
     // errors name the source `displayName` (its own display name when empty). Throws
-    // WordError("paste", that name, reason) when the source cannot be read.
+    // WordError(Paste, that name, reason) when the source cannot be read.
     ImportedBody import(const Package& source, const std::string& displayName = {});
     struct Options {
         // The source's blocks are removed as they are copied, so that their memory is freed while

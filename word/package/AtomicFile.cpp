@@ -63,7 +63,7 @@ public:
         path_ = folderOf(target) + "/." + nameOf(target) + ".XXXXXX";
         fd_ = ::mkstemp(path_.data());
         if (fd_ < 0)
-            throw WordError("save", displayPath_,
+            throw WordError(WordError::Stage::Save, displayPath_,
                             "cannot create a temporary file in " + folderOf(target) + ": " + errorText(errno));
     }
     ~TemporaryFile()
@@ -85,7 +85,7 @@ public:
     void committed() { committed_ = true; }
     [[noreturn]] void fail(const std::string& what) const
     {
-        throw WordError("save", displayPath_, what + ": " + errorText(errno));
+        throw WordError(WordError::Stage::Save, displayPath_, what + ": " + errorText(errno));
     }
 
 private:
@@ -191,9 +191,9 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteO
     struct stat existing;
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        throw WordError("save", path, "this is a folder, not a file");
+        throw WordError(WordError::Stage::Save, path, "this is a folder, not a file");
     if (exists && isReadOnlyFile(target))
-        throw WordError("save", path, "the file is read-only; it was left unchanged");
+        throw WordError(WordError::Stage::Save, path, "the file is read-only; it was left unchanged");
 
     TemporaryFile temporary(target, path);
     TemporaryFileOutput output(temporary, write);

@@ -23,7 +23,7 @@ using WriteFunction = std::function<ssize_t(int fd, const char* data, std::size_
 enum class Durability { Synced, Unsynced };
 
 // Writes what `produce` hands to `out` (which may go back to overwrite bytes it wrote before).
-// Throws WordError("save", path, reason). A symbolic link is followed, so the file it names is
+// Throws WordError(Save, path, reason). A symbolic link is followed, so the file it names is
 // replaced and the link stays. A read-only existing file (isReadOnlyFile) is refused. An exception from `produce`
 // leaves the target unchanged and passes on.
 void writeFileAtomically(const std::string& path, const std::function<void(ByteOutput& out)>& produce,

@@ -18,10 +18,10 @@ ContentTypes ContentTypes::parse(const std::string& xml)
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed)
-        throw WordError("open", "[Content_Types].xml", std::string("malformed XML: ") + parsed.description());
+        throw WordError(WordError::Stage::Open, "[Content_Types].xml", std::string("malformed XML: ") + parsed.description());
     pugi::xml_node types = doc.document_element();
     if (std::string(types.name()) != "Types")
-        throw WordError("open", "[Content_Types].xml", "the content types list is missing");
+        throw WordError(WordError::Stage::Open, "[Content_Types].xml", "the content types list is missing");
     ContentTypes result;
     for (pugi::xml_node item : types.children()) {
         const std::string name = item.name();

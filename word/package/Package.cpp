@@ -38,7 +38,7 @@ pugi::xml_document& Package::xml(const std::string& partName)
 {
     Impl::Part* part = impl_->find(partName);
     if (!part)
-        throw WordError("open", displayName_, "the part " + partName + " is missing from the package");
+        throw WordError(WordError::Stage::Open, displayName_, "the part " + partName + " is missing from the package");
     pugi::xml_document& doc = impl_->tree(*part);
     part->changed = true;
     impl_->modified = true;

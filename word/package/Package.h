@@ -59,7 +59,7 @@ inline constexpr const char* Hyperlink = "http://schemas.openxmlformats.org/offi
 class Package {
 public:
     // Reads a package from a file. `displayName` names the file in error messages. Throws
-    // WordError("open", displayName, reason) for: missing file, folder, empty file, not a ZIP,
+    // WordError(Open, displayName, reason) for: missing file, folder, empty file, not a ZIP,
     // damaged ZIP, no main document part, parts inflating beyond the limits, part names that
     // leave the package.
     static std::unique_ptr<Package> openFile(const std::string& path, const OpenLimits& limits = {});
@@ -82,7 +82,7 @@ public:
     std::string bytes(const std::string& partName) const;
     // The same, shared instead of copied: large media pass from package to package this way.
     std::shared_ptr<const std::string> sharedBytes(const std::string& partName) const;
-    // The part's XML tree, parsed on first use (throws WordError("open", displayName(), reason
+    // The part's XML tree, parsed on first use (throws WordError(Open, displayName(), reason
     // naming the part) when malformed). Asking for the tree marks the part as changed: it is
     // serialised on save.
     pugi::xml_document& xml(const std::string& partName);
@@ -124,13 +124,13 @@ public:
     std::string uniquePartName(const std::string& wanted) const;
 
     // Writes the package atomically: into a temporary file beside `path`, flushed, then renamed
-    // over it, keeping an existing file's permissions. Throws WordError("save", path, reason);
+    // over it, keeping an existing file's permissions. Throws WordError(Save, path, reason);
     // the file at `path` is then unchanged.
     void saveFile(const std::string& path, const SaveOptions& options = {}) const;
     std::string saveBytes(const SaveOptions& options = {}) const;
 
     // Resolves a relationship target of `sourcePartName` to an absolute part name. Throws
-    // WordError("open", target, "part name leaves the package") for targets above the root.
+    // WordError(Open, target, "part name leaves the package") for targets above the root.
     static std::string resolveTarget(const std::string& sourcePartName, const std::string& target);
     // The target to write in `sourcePartName`'s relationships for the absolute `partName`.
     static std::string relativeTarget(const std::string& sourcePartName, const std::string& partName);

@@ -21,7 +21,7 @@ namespace word {
 inline constexpr const char* kContentTypesEntry = "[Content_Types].xml";
 
 
-// The whole file; throws WordError("open", path, reason) when it is missing, not a regular file,
+// The whole file; throws WordError(Open, path, reason) when it is missing, not a regular file,
 // larger than `maxBytes` or unreadable.
 std::string readWholeFile(const std::string& path, std::uint64_t maxBytes);
 
@@ -32,7 +32,7 @@ struct EntryInFile {
     ZipEntry entry;
 
     // The file read again, while it is still the one read before and the entry still lies where
-    // it did. Throws WordError("open", path, reason) otherwise.
+    // it did. Throws WordError(Open, path, reason) otherwise.
     std::unique_ptr<ZipReader> reopen() const;
 };
 
@@ -82,7 +82,7 @@ struct Package::Impl {
     {
         const Part* part = find(partName);
         if (!part)
-            throw WordError("open", displayName, "the part " + partName + " is missing from the package");
+            throw WordError(WordError::Stage::Open, displayName, "the part " + partName + " is missing from the package");
         return *part;
     }
 
@@ -138,7 +138,7 @@ struct Package::Impl {
             part.bytes.reset();
             if (!parsed) {
                 part.bytes = std::move(text);
-                throw WordError("open", displayName,
+                throw WordError(WordError::Stage::Open, displayName,
                                 "the part " + part.name + " is not well-formed XML (" + parsed.description()
                                     + " at byte " + std::to_string(parsed.offset) + ")");
             }
@@ -161,7 +161,7 @@ struct Package::Impl {
             try {
                 loaded.relationships = Relationships::parse(text, relsName);
             } catch (const WordError& e) {
-                throw WordError("open", displayName, "the part " + relsName + ": " + e.reason());
+                throw WordError(WordError::Stage::Open, displayName, "the part " + relsName + ": " + e.reason());
             }
         }
         return relationships.emplace(k, std::move(loaded)).first->second;

@@ -37,22 +37,22 @@ std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            throw WordError("open", path, "the file does not exist");
-        throw WordError("open", path, std::string("the file cannot be read: ") + std::strerror(errno));
+            throw WordError(WordError::Stage::Open, path, "the file does not exist");
+        throw WordError(WordError::Stage::Open, path, std::string("the file cannot be read: ") + std::strerror(errno));
     }
     if (S_ISDIR(st.st_mode))
-        throw WordError("open", path, "this is a folder, not a document");
+        throw WordError(WordError::Stage::Open, path, "this is a folder, not a document");
     if (!S_ISREG(st.st_mode))
-        throw WordError("open", path, "this is not a regular file");
+        throw WordError(WordError::Stage::Open, path, "this is not a regular file");
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
-        throw WordError("open", path, "the file is too large to be a document (" + std::to_string(st.st_size) + " bytes)");
+        throw WordError(WordError::Stage::Open, path, "the file is too large to be a document (" + std::to_string(st.st_size) + " bytes)");
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw WordError("open", path, std::string("the file cannot be read: ") + std::strerror(errno));
+        throw WordError(WordError::Stage::Open, path, std::string("the file cannot be read: ") + std::strerror(errno));
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<std::size_t>(in.gcount()) != bytes.size())
-        throw WordError("open", path, "the file could not be read to its end");
+        throw WordError(WordError::Stage::Open, path, "the file could not be read to its end");
     return bytes;
 }
 
@@ -62,13 +62,13 @@ std::unique_ptr<ZipReader> EntryInFile::reopen() const
         + entry.name + " was still to be copied from it; nothing was written";
     const std::optional<FileIdentity> now = FileIdentity::of(path);
     if (!now || !(*now == identity))
-        throw WordError("open", path, changed);
+        throw WordError(WordError::Stage::Open, path, changed);
     auto reader = std::make_unique<ZipReader>(
         std::make_shared<const std::string>(readWholeFile(path, static_cast<std::uint64_t>(identity.size))), path);
     const auto& entries = reader->entries();
     if (entry.index >= entries.size() || entries[entry.index].name != entry.name || entries[entry.index].crc != entry.crc
         || entries[entry.index].compressedSize != entry.compressedSize || entries[entry.index].method != entry.method)
-        throw WordError("open", path, changed);
+        throw WordError(WordError::Stage::Open, path, changed);
     return reader;
 }
 
@@ -82,7 +82,7 @@ void Package::Impl::findMainPart()
         try {
             target = partname::resolve("/", r->target);
         } catch (const WordError&) {
-            throw WordError("open", displayName, "the main document part name \"" + r->target + "\" leaves the package");
+            throw WordError(WordError::Stage::Open, displayName, "the main document part name \"" + r->target + "\" leaves the package");
         }
         if (find(target)) {
             mainPart = require(target).name;
@@ -90,10 +90,10 @@ void Package::Impl::findMainPart()
         }
     }
     if (find("/xl/workbook.xml"))
-        throw WordError("open", displayName, "this is a spreadsheet, not a word-processing document");
+        throw WordError(WordError::Stage::Open, displayName, "this is a spreadsheet, not a word-processing document");
     if (find("/ppt/presentation.xml"))
-        throw WordError("open", displayName, "this is a presentation, not a word-processing document");
-    throw WordError("open", displayName, "the package holds no main document part; it is not a word-processing document");
+        throw WordError(WordError::Stage::Open, displayName, "this is a presentation, not a word-processing document");
+    throw WordError(WordError::Stage::Open, displayName, "the package holds no main document part; it is not a word-processing document");
 }
 
 void Package::Impl::checkMainPart()
@@ -101,24 +101,24 @@ void Package::Impl::checkMainPart()
     const pugi::xml_node root = tree(require(mainPart)).document_element();
     const std::string uri = root.attribute("xmlns:w").value();
     if (uri == kStrictWordNamespace)
-        throw WordError("open", displayName, "the document is in the Strict format, which is not supported; save it as a Word document (.docx) first");
+        throw WordError(WordError::Stage::Open, displayName, "the document is in the Strict format, which is not supported; save it as a Word document (.docx) first");
     if (uri != kWordNamespace) {
         for (pugi::xml_attribute a : root.attributes()) {
             if (std::strcmp(a.value(), kWordNamespace) == 0 && std::strncmp(a.name(), "xmlns:", 6) == 0)
-                throw WordError("open", displayName, std::string("the main document part writes its XML with the prefix \"")
+                throw WordError(WordError::Stage::Open, displayName, std::string("the main document part writes its XML with the prefix \"")
                                                          + (a.name() + 6) + "\" instead of \"w\", which this program does not read; "
                                                          "save it again from a word processor");
         }
     }
     if (std::strcmp(root.name(), "w:document") != 0 || uri != kWordNamespace)
-        throw WordError("open", displayName, "the main document part is not a word-processing document");
+        throw WordError(WordError::Stage::Open, displayName, "the main document part is not a word-processing document");
     if (!root.child("w:body"))
-        throw WordError("open", displayName, "the main document part has no body");
+        throw WordError(WordError::Stage::Open, displayName, "the main document part has no body");
     DepthCheck depth;
     pugi::xml_node walked = root;
     walked.traverse(depth);
     if (depth.tooDeep)
-        throw WordError("open", displayName, "the document's content is nested too deeply to be read safely");
+        throw WordError(WordError::Stage::Open, displayName, "the document's content is nested too deeply to be read safely");
 }
 
 std::unique_ptr<Package> Package::openFile(const std::string& path, const OpenLimits& limits)
@@ -144,7 +144,7 @@ std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> b
     const std::string_view head = std::string_view(*bytes).substr(0, 1024);
     const FileFormat format = sniffFormat(head);
     if (format != FileFormat::ZipArchive)
-        throw WordError("open", displayName, unsupportedFormatReason(format, *bytes));
+        throw WordError(WordError::Stage::Open, displayName, unsupportedFormatReason(format, *bytes));
 
     std::unique_ptr<Package> package(new Package());
     package->displayName_ = displayName;
@@ -156,12 +156,12 @@ std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> b
 
     const auto& entries = impl.zip->entries();
     if (entries.size() > limits.maxParts)
-        throw WordError("open", displayName, "the package holds too many parts (" + std::to_string(entries.size()) + ")");
+        throw WordError(WordError::Stage::Open, displayName, "the package holds too many parts (" + std::to_string(entries.size()) + ")");
     for (const ZipEntry& entry : entries) {
         if (entry.name == "mimetype") {
             const std::string reason = openDocumentReason(impl.zip->read(entry, 1024, limits.maxCompressionRatio));
             if (!reason.empty())
-                throw WordError("open", displayName, reason);
+                throw WordError(WordError::Stage::Open, displayName, reason);
         }
     }
 
@@ -176,7 +176,7 @@ std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> b
         impl.zip->checkDeclaredSize(entry, limits.maxPartInflatedBytes, limits.maxCompressionRatio);
         declaredTotal += entry.declaredSize;
         if (declaredTotal > limits.maxTotalInflatedBytes)
-            throw WordError("open", displayName, "the package inflates beyond the allowed size ("
+            throw WordError(WordError::Stage::Open, displayName, "the package inflates beyond the allowed size ("
                                                      + std::to_string(limits.maxTotalInflatedBytes)
                                                      + " bytes); it may be a decompression bomb");
         if (entry.name == kContentTypesEntry) {
@@ -186,7 +186,7 @@ std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> b
         const std::string name = partname::fromZipEntry(entry.name, displayName);
         const std::string k = partname::key(name);
         if (impl.parts.count(k))
-            throw WordError("open", displayName, "the part name " + name + " appears twice in the package");
+            throw WordError(WordError::Stage::Open, displayName, "the part name " + name + " appears twice in the package");
         Impl::Part part;
         part.name = name;
         part.entry = entry;
@@ -195,14 +195,14 @@ std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> b
     }
     if (!contentTypesEntry) {
         if (impl.find("/META-INF/manifest.xml"))
-            throw WordError("open", displayName, "this is an OpenDocument file; save it as .docx first");
-        throw WordError("open", displayName, "not a word-processing package (the ZIP archive has no [Content_Types].xml)");
+            throw WordError(WordError::Stage::Open, displayName, "this is an OpenDocument file; save it as .docx first");
+        throw WordError(WordError::Stage::Open, displayName, "not a word-processing package (the ZIP archive has no [Content_Types].xml)");
     }
     const std::string manifest = impl.inflate(*contentTypesEntry, false);
     try {
         impl.contentTypes = ContentTypes::parse(manifest);
     } catch (const WordError& e) {
-        throw WordError("open", displayName, "the part [Content_Types].xml: " + e.reason());
+        throw WordError(WordError::Stage::Open, displayName, "the part [Content_Types].xml: " + e.reason());
     }
     impl.findMainPart();
     impl.checkMainPart();

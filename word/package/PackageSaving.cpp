@@ -45,9 +45,9 @@ std::string Package::saveBytes(const SaveOptions& options) const
     try {
         writeArchive(options, out);
     } catch (const WordError& e) {
-        if (e.operation() == "open") // a document that parts were to be copied from, named as such
+        if (e.stage() == WordError::Stage::Open) // a document that parts were to be copied from, named as such
             throw;
-        throw WordError("save", displayName_, e.reason());
+        throw WordError(WordError::Stage::Save, displayName_, e.reason());
     }
     return out.take();
 }
@@ -59,9 +59,9 @@ void Package::saveFile(const std::string& path, const SaveOptions& options) cons
     } catch (const WordError& e) {
         // A document that parts were to be copied from and can no longer be read is its fault,
         // and named as such; anything else is the save's.
-        if (e.item() == path || e.operation() == "open")
+        if (e.item() == path || e.stage() == WordError::Stage::Open)
             throw;
-        throw WordError("save", path, e.reason());
+        throw WordError(WordError::Stage::Save, path, e.reason());
     }
 }
 

@@ -62,15 +62,15 @@ std::string key(const std::string& partName)
 std::string fromZipEntry(const std::string& entryName, const std::string& displayName)
 {
     if (entryName.find('\\') != std::string::npos || entryName.find('\0') != std::string::npos)
-        throw WordError("open", displayName, "the package holds a malformed part name \"" + entryName + "\"");
+        throw WordError(WordError::Stage::Open, displayName, "the package holds a malformed part name \"" + entryName + "\"");
     for (const std::string& s : segments(entryName)) {
         if (s == "..")
-            throw WordError("open", displayName, "the part name \"" + entryName + "\" leaves the package");
+            throw WordError(WordError::Stage::Open, displayName, "the part name \"" + entryName + "\" leaves the package");
         if (s.empty() || s == ".")
-            throw WordError("open", displayName, "the package holds a malformed part name \"" + entryName + "\"");
+            throw WordError(WordError::Stage::Open, displayName, "the package holds a malformed part name \"" + entryName + "\"");
     }
     if (!entryName.empty() && entryName.front() == '/')
-        throw WordError("open", displayName, "the package holds a malformed part name \"" + entryName + "\"");
+        throw WordError(WordError::Stage::Open, displayName, "the package holds a malformed part name \"" + entryName + "\"");
     return "/" + entryName;
 }
 
@@ -92,7 +92,7 @@ std::string resolve(const std::string& sourcePartName, const std::string& target
         path = folderOf(sourcePartName) + path;
     std::string result;
     if (!normalise(path, result))
-        throw WordError("open", target, "part name leaves the package");
+        throw WordError(WordError::Stage::Open, target, "part name leaves the package");
     return result;
 }
 

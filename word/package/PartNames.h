@@ -10,14 +10,14 @@ namespace word::partname {
 std::string key(const std::string& partName);
 
 // The part name for a ZIP entry name ("word/document.xml" gives "/word/document.xml"). Throws
-// WordError("open", displayName, reason) for names that leave the package or are malformed.
+// WordError(Open, displayName, reason) for names that leave the package or are malformed.
 std::string fromZipEntry(const std::string& entryName, const std::string& displayName);
 
 // "/word/" for "/word/document.xml"; "/" for the package itself ("" or "/").
 std::string folderOf(const std::string& sourcePartName);
 
 // Resolves `target` against `sourcePartName`'s folder, removing "." and ".." segments. Throws
-// WordError("open", target, "part name leaves the package") when it climbs above the root.
+// WordError(Open, target, "part name leaves the package") when it climbs above the root.
 std::string resolve(const std::string& sourcePartName, const std::string& target);
 
 // The relative target to write in `sourcePartName`'s relationships for `partName`.

@@ -18,7 +18,7 @@ Relationships Relationships::parse(const std::string& xml, const std::string& pa
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed)
-        throw WordError("open", partName, std::string("malformed XML: ") + parsed.description());
+        throw WordError(WordError::Stage::Open, partName, std::string("malformed XML: ") + parsed.description());
     Relationships result;
     for (pugi::xml_node item : doc.document_element().children("Relationship")) {
         Relationship r;
@@ -27,9 +27,9 @@ Relationships Relationships::parse(const std::string& xml, const std::string& pa
         r.target = item.attribute("Target").value();
         r.external = std::string(item.attribute("TargetMode").value()) == "External";
         if (r.id.empty())
-            throw WordError("open", partName, "a relationship has no id");
+            throw WordError(WordError::Stage::Open, partName, "a relationship has no id");
         if (result.byId_.count(r.id))
-            throw WordError("open", partName, "the relationship id " + r.id + " is used twice");
+            throw WordError(WordError::Stage::Open, partName, "the relationship id " + r.id + " is used twice");
         result.items_.push_back(std::move(r));
         result.index(result.items_.size() - 1);
     }

@@ -19,7 +19,7 @@ class Relationships {
 public:
     Relationships() = default;
 
-    // Parses the XML of a .rels part; throws WordError("open", partName, reason) when malformed.
+    // Parses the XML of a .rels part; throws WordError(Open, partName, reason) when malformed.
     static Relationships parse(const std::string& xml, const std::string& partName);
     std::string serialize() const;
 

@@ -49,14 +49,14 @@ ZipReader::ZipReader(std::shared_ptr<const std::string> bytes, const std::string
     zip_source_t* source = zip_source_buffer_create(bytes_->data(), bytes_->size(), 0, &error);
     if (!source) {
         zip_error_fini(&error);
-        throw WordError("open", displayName_, "out of memory");
+        throw WordError(WordError::Stage::Open, displayName_, "out of memory");
     }
     archive_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!archive_) {
         const int code = zip_error_code_zip(&error);
         zip_source_free(source);
         zip_error_fini(&error);
-        throw WordError("open", displayName_, describeOpenFailure(code));
+        throw WordError(WordError::Stage::Open, displayName_, describeOpenFailure(code));
     }
     zip_error_fini(&error);
 
@@ -66,7 +66,7 @@ ZipReader::ZipReader(std::shared_ptr<const std::string> bytes, const std::string
         zip_stat_init(&st);
         if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
             zip_discard(archive_);
-            throw WordError("open", displayName_, "the package is damaged (an entry cannot be read)");
+            throw WordError(WordError::Stage::Open, displayName_, "the package is damaged (an entry cannot be read)");
         }
         ZipEntry entry;
         entry.name = st.name ? st.name : "";
@@ -92,7 +92,7 @@ std::uint64_t ZipReader::inflateLimit(const ZipEntry& entry, std::uint64_t maxBy
 
 WordError ZipReader::tooLarge(const ZipEntry& entry, std::uint64_t limit) const
 {
-    return WordError("open", displayName_,
+    return WordError(WordError::Stage::Open, displayName_,
                      "the part " + entry.name + " inflates beyond the allowed size (" + std::to_string(limit)
                          + " bytes); the package may be a decompression bomb");
 }
@@ -127,7 +127,7 @@ void ZipReader::readCompressed(const ZipEntry& entry, const PutFunction& put) co
         put(chunk, size);
     });
     if (total != entry.compressedSize)
-        throw WordError("open", displayName_, "the package is damaged (" + entry.name + " is shorter than its directory says)");
+        throw WordError(WordError::Stage::Open, displayName_, "the package is damaged (" + entry.name + " is shorter than its directory says)");
 }
 
 void ZipReader::readChunks(const ZipEntry& entry, unsigned flags, const PutFunction& put) const
@@ -136,15 +136,15 @@ void ZipReader::readChunks(const ZipEntry& entry, unsigned flags, const PutFunct
     if (!file) {
         const int code = zip_error_code_zip(zip_get_error(archive_));
         if (code == ZIP_ER_COMPNOTSUPP || code == ZIP_ER_ENCRNOTSUPP)
-            throw WordError("open", displayName_, "the part " + entry.name + " uses an unsupported compression or encryption");
-        throw WordError("open", displayName_, "the package is damaged (" + zipErrorText(code) + " in " + entry.name + ")");
+            throw WordError(WordError::Stage::Open, displayName_, "the part " + entry.name + " uses an unsupported compression or encryption");
+        throw WordError(WordError::Stage::Open, displayName_, "the package is damaged (" + zipErrorText(code) + " in " + entry.name + ")");
     }
     char chunk[1 << 16];
     try {
         for (;;) {
             const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
             if (got < 0)
-                throw WordError("open", displayName_, "the package is damaged ("
+                throw WordError(WordError::Stage::Open, displayName_, "the package is damaged ("
                                                           + zipErrorText(zip_error_code_zip(zip_file_get_error(file)))
                                                           + " in " + entry.name + ")");
             if (got == 0)
@@ -157,7 +157,7 @@ void ZipReader::readChunks(const ZipEntry& entry, unsigned flags, const PutFunct
     }
     const int closed = zip_fclose(file);
     if (closed != 0)
-        throw WordError("open", displayName_, "the package is damaged (" + zipErrorText(closed) + " in " + entry.name + ")");
+        throw WordError(WordError::Stage::Open, displayName_, "the package is damaged (" + zipErrorText(closed) + " in " + entry.name + ")");
 }
 
 namespace {
@@ -203,7 +203,7 @@ bool isAscii(const std::string& s)
 
 [[noreturn]] void tooLargeForZip(const std::string& what)
 {
-    throw WordError("save", "package",
+    throw WordError(WordError::Stage::Save, "package",
                     what + " is beyond what a classic ZIP archive can hold (4 GiB, 65,535 parts); nothing was written in its place");
 }
 
@@ -221,7 +221,7 @@ public:
         : out_(out)
     {
         if (deflateInit2(&stream_, std::clamp(level, 1, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw WordError("save", "package", "cannot start compressing (out of memory)");
+            throw WordError(WordError::Stage::Save, "package", "cannot start compressing (out of memory)");
     }
     ~Deflater() { deflateEnd(&stream_); }
     Deflater(const Deflater&) = delete;
@@ -251,7 +251,7 @@ private:
             stream_.avail_out = sizeof buffer;
             const int result = deflate(&stream_, flush);
             if (result == Z_STREAM_ERROR)
-                throw WordError("save", "package", "compressing failed");
+                throw WordError(WordError::Stage::Save, "package", "compressing failed");
             const std::size_t produced = sizeof buffer - stream_.avail_out;
             if (produced > 0) {
                 out_.append(buffer, produced);
@@ -288,13 +288,13 @@ ZipWriter::~ZipWriter() = default;
 std::uint64_t ZipWriter::beginEntry(const std::string& name, std::uint16_t method)
 {
     if (finished_)
-        throw WordError("save", name, "the archive is already complete");
+        throw WordError(WordError::Stage::Save, name, "the archive is already complete");
     if (written_.size() >= kMaxEntries)
         tooLargeForZip("the package's number of parts");
     if (!names_.insert(name).second)
-        throw WordError("save", "package", "the part " + name + " would be written twice");
+        throw WordError(WordError::Stage::Save, "package", "the part " + name + " would be written twice");
     if (name.size() > 0xFFFF)
-        throw WordError("save", "package", "the part name " + name.substr(0, 80) + "... is too long for a ZIP archive");
+        throw WordError(WordError::Stage::Save, "package", "the part name " + name.substr(0, 80) + "... is too long for a ZIP archive");
     const std::uint64_t offset = out_.size();
     checkedU32(offset, "the package");
     LittleEndian header;

@@ -32,7 +32,7 @@ struct ZipEntry {
 
 class ZipReader {
 public:
-    // Opens the archive in `bytes` (kept alive by the reader). Throws WordError("open",
+    // Opens the archive in `bytes` (kept alive by the reader). Throws WordError(Open,
     // displayName, reason) when it is not a ZIP archive or is damaged.
     ZipReader(std::shared_ptr<const std::string> bytes, const std::string& displayName);
     ~ZipReader();
@@ -44,10 +44,10 @@ public:
 
     const std::vector<ZipEntry>& entries() const { return entries_; }
     // Refuses an entry whose header already says it inflates beyond what read() allows; the
-    // header is never taken as proof of the opposite. Throws WordError("open", displayName, reason).
+    // header is never taken as proof of the opposite. Throws WordError(Open, displayName, reason).
     void checkDeclaredSize(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio) const;
     // Inflates one entry, failing once it grows beyond `maxBytes` or beyond `maxRatio` times
-    // its compressed size (above a small floor). Throws WordError("open", displayName, reason).
+    // its compressed size (above a small floor). Throws WordError(Open, displayName, reason).
     std::string read(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio) const;
     // Hands the entry's data over as it lies in the archive, still compressed.
     void readCompressed(const ZipEntry& entry, const PutFunction& put) const;

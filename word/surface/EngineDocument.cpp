@@ -140,7 +140,7 @@ pugi::xml_node EngineDocument::editableBody()
 void EngineDocument::requireOpen(const char* call) const
 {
     if (closed_)
-        throw WordError(call, name_, "the document is closed");
+        throw WordError(WordError::Stage::Call, call, name_, "the document is closed");
 }
 
 std::unique_ptr<Range> EngineDocument::range()
@@ -159,7 +159,7 @@ void EngineDocument::Save()
 {
     requireOpen("Save");
     if (path_.empty())
-        throw WordError("save", name_, "the document has never been saved; it needs a file name (SaveAs)");
+        throw WordError(WordError::Stage::Save, name_, "the document has never been saved; it needs a file name (SaveAs)");
     package_->saveFile(path_, saveOptions_);
     recordSave();
 }
@@ -204,7 +204,7 @@ void EngineDocument::setOrientation(Orientation orientation)
 {
     requireOpen("PageSetup.Orientation");
     if (orientation != Orientation::Portrait && orientation != Orientation::Landscape)
-        throw WordError("PageSetup.Orientation", name_,
+        throw WordError(WordError::Stage::Edit, "PageSetup.Orientation", name_,
                         "the orientation must be 0 (portrait) or 1 (landscape), not "
                             + std::to_string(static_cast<int>(orientation)));
     pointSection_ = {};
@@ -263,7 +263,7 @@ void EngineDocument::moveRight(int unit, int count)
 {
     requireOpen("MoveRight");
     if (unit != UnitCharacter)
-        throw WordError("MoveRight", name_, "only the unit 1 (character) is supported, not " + std::to_string(unit));
+        throw WordError(WordError::Stage::Edit, "MoveRight", name_, "only the unit 1 (character) is supported, not " + std::to_string(unit));
     if (!end_.paragraph)
         return;
     appending_ = false;
@@ -286,9 +286,9 @@ void EngineDocument::endKey(int unit, std::optional<int> extend)
 {
     requireOpen("EndKey");
     if (unit != UnitStory)
-        throw WordError("EndKey", name_, "only the unit 6 (the whole document) is supported, not " + std::to_string(unit));
+        throw WordError(WordError::Stage::Edit, "EndKey", name_, "only the unit 6 (the whole document) is supported, not " + std::to_string(unit));
     if (extend && *extend != 0)
-        throw WordError("EndKey", name_, "extending the selection (Extend 1) is not supported");
+        throw WordError(WordError::Stage::Edit, "EndKey", name_, "extending the selection (Extend 1) is not supported");
     pointSection_ = {};
     pugi::xml_node b = body();
     pugi::xml_node last = b.last_child();
@@ -317,7 +317,7 @@ void EngineDocument::insertBreak(int type)
 {
     requireOpen("InsertBreak");
     if (type != BreakPage)
-        throw WordError("InsertBreak", name_, "only the break type 7 (page break) is supported, not " + std::to_string(type));
+        throw WordError(WordError::Stage::Edit, "InsertBreak", name_, "only the break type 7 (page break) is supported, not " + std::to_string(type));
     pointSection_ = {};
     pugi::xml_node b = editableBody();
     ensureParagraphAtEnd(b);
@@ -368,7 +368,7 @@ void EngineDocument::paste(const char* call)
     if (!source) {
         content = clipboard_.content();
         if (!content || (!content->fragmentPackage && content->plainText.empty()))
-            throw WordError(call, "clipboard", "the clipboard holds nothing to paste");
+            throw WordError(WordError::Stage::Paste, call, "clipboard", "the clipboard holds nothing to paste");
         if (content->fragmentPackage)
             source = Package::openBytes(content->fragmentPackage, kClipboardName);
     }

@@ -78,7 +78,7 @@ void EngineInstance::letGo(EngineDocument& document)
 void EngineInstance::requireRunning(const char* call) const
 {
     if (quit_)
-        throw WordError(call, InstanceDefaultValue, "the word processor instance has already quit");
+        throw WordError(WordError::Stage::Call, call, InstanceDefaultValue, "the word processor instance has already quit");
 }
 
 Documents& EngineInstance::documents()
@@ -144,7 +144,7 @@ EngineDocument& EngineInstance::active(const char* call)
 {
     requireRunning(call);
     if (open_.empty())
-        throw WordError(call, InstanceDefaultValue, "no document is open");
+        throw WordError(WordError::Stage::Call, call, InstanceDefaultValue, "no document is open");
     return *open_.back();
 }
 

@@ -21,7 +21,7 @@ std::unique_ptr<WordInstance> EngineLauncher::attachRunning()
 {
     if (running_ && running_())
         return std::make_unique<EngineInstance>(clipboard_);
-    throw WordError("attach", "Word.Application", "no word processor is running");
+    throw WordError(WordError::Stage::Attach, "Word.Application", "no word processor is running");
 }
 
 } // namespace word

@@ -6,12 +6,12 @@ namespace word {
 
 std::unique_ptr<WordInstance> FailingLauncher::start()
 {
-    throw WordError("start", "Word.Application", "the word processor cannot be started");
+    throw WordError(WordError::Stage::Start, "Word.Application", "the word processor cannot be started");
 }
 
 std::unique_ptr<WordInstance> FailingLauncher::attachRunning()
 {
-    throw WordError("attach", "Word.Application", "no word processor is running");
+    throw WordError(WordError::Stage::Attach, "Word.Application", "no word processor is running");
 }
 
 } // namespace word

@@ -9,7 +9,7 @@ void RecordingLauncher::Log::record(const std::string& call)
     calls.push_back(call);
     for (const std::string& prefix : failing) {
         if (call.rfind(prefix, 0) == 0)
-            throw WordError(call, InstanceDefaultValue, "the call failed (as the test asked)");
+            throw WordError(WordError::Stage::Call, call, InstanceDefaultValue, "the call failed (as the test asked)");
     }
 }
 

@@ -106,9 +106,9 @@ public:
 class Launcher {
 public:
     virtual ~Launcher() = default;
-    // A new, separate instance. Throws WordError("start", ...) when none can be started.
+    // A new, separate instance. Throws WordError(Start, ...) when none can be started.
     virtual std::unique_ptr<WordInstance> start() = 0;
-    // The running word processor; throws WordError("attach", ...) when none runs.
+    // The running word processor; throws WordError(Attach, ...) when none runs.
     virtual std::unique_ptr<WordInstance> attachRunning() = 0;
 };
 

@@ -29,7 +29,7 @@ public:
 
     void pasted(word::WordInstance& instance) override
     {
-        for (const std::string& warning : instance.ActiveDocument().warnings())
+        for (const std::string& warning : instance.activeDocument().warnings())
             warnings_.push_back(warning);
     }
 
@@ -78,7 +78,7 @@ insertion::MarkerPosition openAtMarker(OnePass& pass, const std::string& masterP
 // when asked, except that the last of two or more ends without one.
 void gather(OnePass& pass, word::WordInstance& gathering, const InsertionJob& job, const ProgressCallback& progress)
 {
-    word::Document& gathered = gathering.documents().add();
+    word::Document& gathered = gathering.documents().Add();
     gathering.selection().EndKey(word::UnitStory, 0);
     gathered.pageSetup().setOrientation(job.orientation);
 

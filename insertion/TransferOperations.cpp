@@ -13,7 +13,7 @@ namespace {
 
 void saveActiveDocumentAs(word::WordInstance& instance, const std::string& path)
 {
-    word::Document& document = instance.ActiveDocument();
+    word::Document& document = instance.activeDocument();
     // The gathering document is scratch, opened again by the next step: saved fast, not small.
     document.setScratch();
     document.SaveAs(path);
@@ -68,7 +68,7 @@ bool TransferOperations::CreateClipboardWithDocumentByFile(const std::string& pa
     word::Document* document = nullptr;
 
     s.step(100, [&] { instance = context_.launcher.start(); });
-    s.step(102, [&] { document = &need(instance).documents().add(); });
+    s.step(102, [&] { document = &need(instance).documents().Add(); });
     s.step(104, [&] { need(instance).selection().EndKey(word::UnitStory, 0); });
     s.step(106, [&] { hooks.busy(); });
     if (s.condition(108, [&] { return context_.options.orientation() == word::Orientation::Portrait; }))

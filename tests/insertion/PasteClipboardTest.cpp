@@ -25,7 +25,7 @@ public:
 
     std::string defaultValue() const override { return word::InstanceDefaultValue; }
     word::Documents& documents() override { throw word::WordError(word::WordError::Stage::Call, "documents", "test", "not offered"); }
-    word::Document& ActiveDocument() override { throw word::WordError(word::WordError::Stage::Call, "ActiveDocument", "test", "no document"); }
+    word::Document& activeDocument() override { throw word::WordError(word::WordError::Stage::Call, "ActiveDocument", "test", "no document"); }
     word::Selection& selection() override { return *this; }
     void Quit() override {}
 

@@ -35,7 +35,7 @@ public:
     using ListedDocuments::ListedDocuments;
     void pasted(word::WordInstance& instance) override
     {
-        const word::Document& document = instance.ActiveDocument();
+        const word::Document& document = instance.activeDocument();
         for (const std::string& warning : document.warnings())
             std::cerr << "warning (" << document.fullName() << "): " << warning << '\n';
     }

@@ -19,7 +19,7 @@ public:
 
     std::string defaultValue() const override { return defaultValueText; }
     word::Documents& documents() override { throw word::WordError(word::WordError::Stage::Call, "documents", "fake", "not offered"); }
-    word::Document& ActiveDocument() override { throw word::WordError(word::WordError::Stage::Call, "ActiveDocument", "fake", "no document"); }
+    word::Document& activeDocument() override { throw word::WordError(word::WordError::Stage::Call, "ActiveDocument", "fake", "no document"); }
     word::Selection& selection() override { return *this; }
     void Quit() override { log.push_back("Quit"); }
 

@@ -68,7 +68,7 @@ protected:
     std::vector<std::string> paragraphsAfterSaving(WordInstance& word)
     {
         const std::string path = scratch.file("edited.docx");
-        word.ActiveDocument().SaveAs(path);
+        word.activeDocument().SaveAs(path);
         return wordtest::linesStartingWith(wordtest::readWithPythonDocx(path, true), "P|");
     }
 };
@@ -90,13 +90,13 @@ TEST_F(Editing, BreakThenBackspaceAtTheEndLeavesTheDocumentAsItWas)
 {
     auto word = launcher.start();
     word->documents().Open(fixture("alpha.docx"));
-    const std::string before = word->ActiveDocument().range()->Text();
+    const std::string before = word->activeDocument().range()->text();
     word->selection().EndKey(UnitStory, 0);
     word->selection().InsertBreak(BreakPage);
-    EXPECT_EQ(word->ActiveDocument().range()->Text(), "Alpha heading\rAlpha first bold paragraph.\rAlpha last paragraph.\f\r");
+    EXPECT_EQ(word->activeDocument().range()->text(), "Alpha heading\rAlpha first bold paragraph.\rAlpha last paragraph.\f\r");
     word->selection().EndKey(UnitStory);
     word->selection().TypeBackspace();
-    EXPECT_EQ(word->ActiveDocument().range()->Text(), before);
+    EXPECT_EQ(word->activeDocument().range()->text(), before);
 }
 
 TEST_F(Editing, BackspaceJoinsParagraphsAndDeletesAPageBreakAsOneCharacter)
@@ -107,7 +107,7 @@ TEST_F(Editing, BackspaceJoinsParagraphsAndDeletesAPageBreakAsOneCharacter)
     ASSERT_TRUE(word->selection().find().Execute());
     word->selection().MoveRight(UnitCharacter, 3); // collapse, over the break, to the next paragraph
     word->selection().TypeBackspace();            // joins the paragraphs
-    EXPECT_EQ(word->ActiveDocument().range()->Text(), "First page text\fSecond paragraph\r");
+    EXPECT_EQ(word->activeDocument().range()->text(), "First page text\fSecond paragraph\r");
     word->selection().TypeBackspace(); // the page break
     word->selection().TypeBackspace(); // the "t" of "text"
     EXPECT_EQ(paragraphsAfterSaving(*word), (std::vector<std::string>{"P|Normal|First page tex{}Second paragraph{}"}));
@@ -125,7 +125,7 @@ TEST_F(Editing, PastingAfterABodyThatEndsWithATableAddsTheParagraphItNeeds)
     word->selection().EndKey(UnitStory, 0);
     word->selection().PasteAndFormat(0);
     const std::string path = scratch.file("after_table.docx");
-    word->ActiveDocument().SaveAs(path);
+    word->activeDocument().SaveAs(path);
     const auto lines = wordtest::readWithPythonDocx(path);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
@@ -136,9 +136,9 @@ TEST_F(Editing, BackspaceAtTheStartOfTheDocumentDoesNothing)
 {
     auto word = launcher.start();
     word->documents().Open(fixture("alpha.docx"));
-    const std::string before = word->ActiveDocument().range()->Text();
+    const std::string before = word->activeDocument().range()->text();
     word->selection().TypeBackspace();
-    EXPECT_EQ(word->ActiveDocument().range()->Text(), before);
+    EXPECT_EQ(word->activeDocument().range()->text(), before);
 }
 
 TEST_F(Editing, UnsupportedArgumentsFailWithAClearMessage)
@@ -147,13 +147,13 @@ TEST_F(Editing, UnsupportedArgumentsFailWithAClearMessage)
     word->documents().Open(fixture("alpha.docx"));
     EXPECT_THROW(word->selection().InsertBreak(6), WordError);
     EXPECT_THROW(word->selection().EndKey(5, 0), WordError);
-    EXPECT_THROW(word->ActiveDocument().pageSetup().setOrientation(static_cast<Orientation>(2)), WordError);
+    EXPECT_THROW(word->activeDocument().pageSetup().setOrientation(static_cast<Orientation>(2)), WordError);
 }
 
 TEST_F(Editing, PasteWithAnEmptyClipboardFails)
 {
     auto word = launcher.start();
-    word->documents().add();
+    word->documents().Add();
     try {
         word->selection().PasteAndFormat(0);
         FAIL() << "pasted nothing";
@@ -171,7 +171,7 @@ TEST_F(Editing, PlainTextOnTheClipboardPastesAsParagraphs)
     ASSERT_TRUE(word->selection().find().Execute());
     word->selection().MoveRight(UnitCharacter, 1);
     word->selection().Paste();
-    EXPECT_EQ(word->ActiveDocument().range()->Text(),
+    EXPECT_EQ(word->activeDocument().range()->text(),
               "First page\rfirst line\rsecond line\r text\f\rSecond paragraph\r");
 }
 
@@ -179,10 +179,10 @@ TEST_F(Editing, OrientationSwapsPageSizeAndMarginsInEverySection)
 {
     auto word = launcher.start();
     word->documents().Open(fixture("two_sections.docx"));
-    word->ActiveDocument().pageSetup().setOrientation(Orientation::Landscape);
-    EXPECT_EQ(word->ActiveDocument().pageSetup().orientation(), Orientation::Landscape);
+    word->activeDocument().pageSetup().setOrientation(Orientation::Landscape);
+    EXPECT_EQ(word->activeDocument().pageSetup().orientation(), Orientation::Landscape);
     const std::string path = scratch.file("landscape.docx");
-    word->ActiveDocument().SaveAs(path);
+    word->activeDocument().SaveAs(path);
     EXPECT_EQ(wordtest::linesStartingWith(wordtest::readWithPythonDocx(path), "S|"),
               (std::vector<std::string>{"S|landscape|15840x12240", "S|landscape|15840x12240"}));
 }

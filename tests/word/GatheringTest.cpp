@@ -243,16 +243,16 @@ TEST_F(Gathering, MalformedStyleSheetOfTheFirstDocumentIsNotAdopted)
     copyDocument(broken);
     {
         auto word = launcher.start();
-        word->documents().add();
+        word->documents().Add();
         word->selection().EndKey(UnitStory, 0);
         word->selection().PasteAndFormat(0);
-        const std::vector<std::string> warnings = word->ActiveDocument().warnings();
+        const std::vector<std::string> warnings = word->activeDocument().warnings();
         EXPECT_NE(std::find_if(warnings.begin(), warnings.end(),
                                [](const std::string& w) { return w.find("styles of the document could not be read") != std::string::npos; }),
                   warnings.end());
         copyDocument(fixture("charlie.docx"));
         word->selection().PasteAndFormat(0);
-        word->ActiveDocument().SaveAs(temp);
+        word->activeDocument().SaveAs(temp);
         word->Quit();
     }
     auto gathered = Package::openFile(temp);
@@ -298,9 +298,9 @@ protected:
     std::string pastedText()
     {
         auto word = launcher.start();
-        Document& document = word->documents().add();
+        Document& document = word->documents().Add();
         word->selection().PasteAndFormat(0);
-        const std::string text = document.range()->Text();
+        const std::string text = document.range()->text();
         word->Quit();
         return text;
     }
@@ -315,7 +315,7 @@ protected:
         const std::string path = scratch.file("clipboard.docx");
         wordtest::writeFile(path, *content->fragmentPackage);
         auto word = launcher.start();
-        const std::string text = word->documents().Open(path).range()->Text();
+        const std::string text = word->documents().Open(path).range()->text();
         word->Quit();
         return text;
     }
@@ -325,10 +325,10 @@ TEST_P(CopySnapshot, OpenedDocumentChangedAfterTheCopy)
 {
     auto word = launcher.start();
     Document& source = word->documents().Open(fixture("alpha.docx"));
-    const std::string before = source.range()->Text();
+    const std::string before = source.range()->text();
     source.range()->Copy();
     GetParam().edit(*word);
-    EXPECT_NE(source.range()->Text(), before) << "the edit changed nothing";
+    EXPECT_NE(source.range()->text(), before) << "the edit changed nothing";
 
     EXPECT_EQ(pastedText(), before);
     EXPECT_EQ(textOfClipboardBytes(), before);
@@ -343,13 +343,13 @@ TEST_P(CopySnapshot, GatheredDocumentChangedAfterTheCopy)
 {
     copyDocument(fixture("charlie.docx"));
     auto word = launcher.start();
-    Document& gathered = word->documents().add();
+    Document& gathered = word->documents().Add();
     word->selection().EndKey(UnitStory, 0);
     word->selection().PasteAndFormat(0);
-    const std::string before = gathered.range()->Text();
+    const std::string before = gathered.range()->text();
     gathered.range()->Copy();
     GetParam().edit(*word);
-    EXPECT_NE(gathered.range()->Text(), before) << "the edit changed nothing";
+    EXPECT_NE(gathered.range()->text(), before) << "the edit changed nothing";
 
     EXPECT_EQ(textOfClipboardBytes(), before);
     EXPECT_EQ(pastedText(), before);

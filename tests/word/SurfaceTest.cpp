@@ -53,14 +53,14 @@ TEST(Launchers, RecordingLauncherRecordsCallsInOrderWithTheirArguments)
     copy->documents().Open(fixture("alpha.docx")).range()->Copy();
     copy->Quit();
     auto create = recording.start();
-    create->documents().add();
+    create->documents().Add();
     create->selection().EndKey(UnitStory, 0);
-    create->ActiveDocument().pageSetup().setOrientation(Orientation::Landscape);
+    create->activeDocument().pageSetup().setOrientation(Orientation::Landscape);
     create->selection().PasteAndFormat(0);
     create->selection().InsertBreak(BreakPage);
     create->selection().EndKey(UnitStory);
     create->selection().TypeBackspace();
-    create->ActiveDocument().SaveAs(scratch.file("temp.doc"));
+    create->activeDocument().SaveAs(scratch.file("temp.doc"));
     create->Quit();
 
     EXPECT_EQ(recording.calls(), (std::vector<std::string>{
@@ -91,7 +91,7 @@ TEST(Launchers, RecordingLauncherCanMakeACallFail)
     recording.failCallsStartingWith("Selection.PasteAndFormat");
     auto word = recording.start();
     word->documents().Open(fixture("alpha.docx")).range()->Copy();
-    word->documents().add();
+    word->documents().Add();
     EXPECT_THROW(word->selection().PasteAndFormat(0), WordError);
     EXPECT_NO_THROW(word->selection().Paste());
     EXPECT_EQ(recording.calls().back(), "Selection.Paste");
@@ -102,19 +102,19 @@ TEST(Instance, DocumentsOpenAddCloseAndQuit)
     InMemoryClipboard clipboard;
     EngineLauncher engine(clipboard);
     auto word = engine.start();
-    EXPECT_THROW(word->ActiveDocument(), WordError);
+    EXPECT_THROW(word->activeDocument(), WordError);
     EXPECT_THROW(word->selection(), WordError);
 
     Document& first = word->documents().Open(fixture("alpha.docx"));
     Document& again = word->documents().Open(fixture("alpha.docx"));
     EXPECT_EQ(&first, &again);
-    Document& added = word->documents().add();
+    Document& added = word->documents().Add();
     EXPECT_EQ(word->documents().count(), 2);
-    EXPECT_EQ(&word->ActiveDocument(), &added);
+    EXPECT_EQ(&word->activeDocument(), &added);
     EXPECT_THROW(added.Save(), WordError) << "a new document has no file name";
 
     added.Close();
-    EXPECT_EQ(&word->ActiveDocument(), &first);
+    EXPECT_EQ(&word->activeDocument(), &first);
     EXPECT_THROW(added.range(), WordError);
     word->Quit();
     EXPECT_THROW(word->documents(), WordError);
@@ -142,10 +142,10 @@ namespace {
 std::string pasteIntoNewDocument(Launcher& launcher)
 {
     auto target = launcher.start();
-    Document& document = target->documents().add();
+    Document& document = target->documents().Add();
     target->selection().EndKey(UnitStory, 0);
     target->selection().PasteAndFormat(0);
-    return document.range()->Text();
+    return document.range()->text();
 }
 
 } // namespace
@@ -159,12 +159,12 @@ TEST(Clipboard, PastingOnceTakesTheCopyOffTheClipboardAndPastesItWhole)
     EngineLauncher engine(clipboard);
     auto reader = engine.start();
     Document& source = reader->documents().Open(fixture("alpha.docx"));
-    const std::string text = source.range()->Text();
+    const std::string text = source.range()->text();
     ASSERT_NE(text.find("Alpha first bold paragraph."), std::string::npos);
 
     source.range()->Copy();
     EXPECT_NE(pasteIntoNewDocument(engine).find(text), std::string::npos);
-    EXPECT_EQ(source.range()->Text(), text) << "the open document's own content changed";
+    EXPECT_EQ(source.range()->text(), text) << "the open document's own content changed";
     EXPECT_THROW(pasteIntoNewDocument(engine), WordError);
 
     source.range()->Copy();
@@ -184,7 +184,7 @@ protected:
     {
         clipboard.setContent(ClipboardContent{nullptr, text});
         auto word = launcher.start();
-        Document& document = word->documents().add();
+        Document& document = word->documents().Add();
         word->selection().EndKey(UnitStory, 0);
         word->selection().PasteAndFormat(0);
         document.setScratch();
@@ -196,7 +196,7 @@ protected:
     std::string textOpened(const std::string& path)
     {
         auto word = launcher.start();
-        return word->documents().Open(path).range()->Text();
+        return word->documents().Open(path).range()->text();
     }
 
     wordtest::ScratchFolder scratch;
@@ -211,7 +211,7 @@ TEST_F(ScratchShelf, ReopenedDocumentIsTheOneSavedAndCanBeSavedAgain)
     {
         auto word = launcher.start();
         Document& document = word->documents().Open(path);
-        EXPECT_EQ(document.range()->Text(), "first\r");
+        EXPECT_EQ(document.range()->text(), "first\r");
         word->selection().EndKey(UnitStory, 0);
         clipboard.setContent(ClipboardContent{nullptr, "second"});
         word->selection().PasteAndFormat(0);

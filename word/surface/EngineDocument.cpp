@@ -49,7 +49,7 @@ class EngineDocument::RangeImpl : public Range {
 public:
     explicit RangeImpl(EngineDocument& document) : document_(document) {}
     void Copy() override { document_.copyToClipboard(); }
-    std::string Text() const override { return document_.text(); }
+    std::string text() const override { return document_.text(); }
 
 private:
     EngineDocument& document_;

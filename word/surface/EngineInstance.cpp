@@ -10,7 +10,7 @@ class EngineInstance::DocumentsImpl : public Documents {
 public:
     explicit DocumentsImpl(EngineInstance& instance) : instance_(instance) {}
     Document& Open(const std::string& path) override { return instance_.open(path); }
-    Document& add() override { return instance_.addBlank(); }
+    Document& Add() override { return instance_.addBlank(); }
     int count() const override { return instance_.openCount(); }
 
 private:
@@ -87,7 +87,7 @@ Documents& EngineInstance::documents()
     return *documents_;
 }
 
-Document& EngineInstance::ActiveDocument()
+Document& EngineInstance::activeDocument()
 {
     return active("ActiveDocument");
 }

@@ -20,7 +20,7 @@ public:
 
     std::string defaultValue() const override { return InstanceDefaultValue; }
     Documents& documents() override;
-    Document& ActiveDocument() override;
+    Document& activeDocument() override;
     Selection& selection() override;
     void Quit() override;
 

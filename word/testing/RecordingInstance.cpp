@@ -24,10 +24,10 @@ public:
         log_->record(prefix_ + ".Copy");
         inner_->Copy();
     }
-    std::string Text() const override
+    std::string text() const override
     {
         log_->record(prefix_ + ".Text");
-        return inner_->Text();
+        return inner_->text();
     }
 
 private:
@@ -88,10 +88,10 @@ public:
         log_->record("Documents.Open(" + path + ")");
         return owner_.wrap(inner_.documents().Open(path), "Document");
     }
-    Document& add() override
+    Document& Add() override
     {
         log_->record("Documents.add");
-        return owner_.wrap(inner_.documents().add(), "Document");
+        return owner_.wrap(inner_.documents().Add(), "Document");
     }
     int count() const override
     {
@@ -206,9 +206,9 @@ Documents& RecordingInstance::documents()
     return *documents_;
 }
 
-Document& RecordingInstance::ActiveDocument()
+Document& RecordingInstance::activeDocument()
 {
-    return wrap(inner_->ActiveDocument(), "ActiveDocument");
+    return wrap(inner_->activeDocument(), "ActiveDocument");
 }
 
 Selection& RecordingInstance::selection()

@@ -28,7 +28,7 @@ public:
 
     std::string defaultValue() const override;
     Documents& documents() override;
-    Document& ActiveDocument() override;
+    Document& activeDocument() override;
     Selection& selection() override;
     void Quit() override;
 

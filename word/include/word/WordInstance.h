@@ -1,8 +1,14 @@
 #pragma once
 // The word-processor surface the insertion run and the transfer operations drive: one instance
-// (started for one operation and ended by quit()), its documents, and the selection of its
+// (started for one operation and ended by Quit()), its documents, and the selection of its
 // active document. Every failing call throws WordError with a message that names the operation,
 // the file and the reason.
+//
+// Names: a member that stands for a method of the word processor keeps the method's name as the
+// word processor spells it (Open, Add, SaveAs, Copy, Execute, EndKey, Quit); one that stands for
+// a property or an object it holds is a Qt-style accessor named after it (documents(),
+// selection(), activeDocument(), range(), pageSetup(), text() and setText(), setOrientation());
+// our own additions are Qt style too (warnings(), setScratch()).
 
 #include "word/Clipboard.h"
 #include "word/Orientation.h"
@@ -28,7 +34,7 @@ public:
     virtual ~Range() = default;
     // Puts the whole main text on the instance's clipboard as a fragment.
     virtual void Copy() = 0;
-    virtual std::string Text() const = 0;
+    virtual std::string text() const = 0;
 };
 
 class PageSetup {
@@ -85,7 +91,7 @@ class Documents {
 public:
     virtual ~Documents() = default;
     virtual Document& Open(const std::string& path) = 0;
-    virtual Document& add() = 0;
+    virtual Document& Add() = 0;
     virtual int count() const = 0;
 };
 
@@ -95,7 +101,7 @@ public:
     virtual std::string defaultValue() const = 0; // "Microsoft Word"
     virtual Documents& documents() = 0;
     // The active document; throws when there is none.
-    virtual Document& ActiveDocument() = 0;
+    virtual Document& activeDocument() = 0;
     // The selection of the active document; throws when there is none.
     virtual Selection& selection() = 0;
     virtual void Quit() = 0;

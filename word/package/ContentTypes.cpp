@@ -33,7 +33,7 @@ ContentTypes ContentTypes::parse(const std::string& xml)
     return result;
 }
 
-std::string ContentTypes::serialize() const
+std::string ContentTypes::serialise() const
 {
     pugi::xml_document doc;
     pugi::xml_node types = startPackageXml(doc, "Types", kNamespace);
@@ -47,7 +47,7 @@ std::string ContentTypes::serialize() const
         o.append_attribute("PartName") = part.c_str();
         o.append_attribute("ContentType") = type.c_str();
     }
-    return serialise(doc);
+    return word::serialise(doc); // the XML writer, not this member
 }
 
 std::string ContentTypes::of(const std::string& partName) const

@@ -10,7 +10,7 @@ namespace word {
 class ContentTypes {
 public:
     static ContentTypes parse(const std::string& xml);
-    std::string serialize() const;
+    std::string serialise() const;
 
     // The part's content type: its override, else the default of its extension, else "".
     std::string of(const std::string& partName) const;

@@ -27,7 +27,7 @@ std::string Package::bytes(const std::string& partName) const
     const std::string k = partname::key(partName);
     auto rels = impl_->relationships.find(k);
     if (rels != impl_->relationships.end() && rels->second.dirty)
-        return rels->second.relationships.serialize();
+        return rels->second.relationships.serialise();
     const Impl::Part& part = impl_->require(partName);
     if (part.tree)
         return serialise(*part.tree);

@@ -78,7 +78,7 @@ void Package::writeArchive(const SaveOptions& options, ByteOutput& out) const
     };
 
     if (impl_->contentTypesDirty || !impl_->zip) {
-        writer.add(kContentTypesEntry, impl_->contentTypes.serialize(), level);
+        writer.add(kContentTypesEntry, impl_->contentTypes.serialise(), level);
     } else {
         for (const ZipEntry& entry : impl_->zip->entries()) {
             if (entry.name == kContentTypesEntry)
@@ -91,7 +91,7 @@ void Package::writeArchive(const SaveOptions& options, ByteOutput& out) const
         auto rels = impl_->relationships.find(k);
         if (rels != impl_->relationships.end() && rels->second.dirty) {
             if (!rels->second.relationships.empty())
-                writer.add(entryName, rels->second.relationships.serialize(), level);
+                writer.add(entryName, rels->second.relationships.serialise(), level);
             continue;
         }
         // Unchanged parts are copied as they lie; changed ones are written from their tree or bytes.
@@ -107,7 +107,7 @@ void Package::writeArchive(const SaveOptions& options, ByteOutput& out) const
     // Relationships created for parts that had none.
     for (const auto& [k, loaded] : impl_->relationships) {
         if (loaded.dirty && !loaded.relationships.empty() && !impl_->parts.count(k))
-            writer.add(loaded.partName.substr(1), loaded.relationships.serialize(), level);
+            writer.add(loaded.partName.substr(1), loaded.relationships.serialise(), level);
     }
     writer.finish();
 }

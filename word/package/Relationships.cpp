@@ -36,7 +36,7 @@ Relationships Relationships::parse(const std::string& xml, const std::string& pa
     return result;
 }
 
-std::string Relationships::serialize() const
+std::string Relationships::serialise() const
 {
     pugi::xml_document doc;
     pugi::xml_node root = startPackageXml(doc, "Relationships", kNamespace);
@@ -48,7 +48,7 @@ std::string Relationships::serialize() const
         if (r.external)
             item.append_attribute("TargetMode") = "External";
     }
-    return serialise(doc);
+    return word::serialise(doc); // the XML writer, not this member
 }
 
 const Relationship* Relationships::byId(const std::string& id) const

@@ -21,7 +21,7 @@ public:
 
     // Parses the XML of a .rels part; throws WordError(Open, partName, reason) when malformed.
     static Relationships parse(const std::string& xml, const std::string& partName);
-    std::string serialize() const;
+    std::string serialise() const;
 
     const std::vector<Relationship>& all() const { return items_; }
     bool empty() const { return items_.empty(); }

@@ -30,7 +30,7 @@ TEST(ErrorReport, EmptyDescriptionStartsWithTheLineBreak)
 
 TEST(ErrorReport, IsAnOkOnlyExclamationBoxCaptionedApplicationError)
 {
-    testing::ScriptedInteraction interaction;
+    test::ScriptedInteraction interaction;
     showErrorReport(interaction, "Type mismatch", "in Pelagrin2021/08/31.Form1.Form_Load ", 136);
     ASSERT_EQ(interaction.messages.size(), 1u);
     EXPECT_EQ(interaction.messages[0].caption, QString("Application Error"));
@@ -40,7 +40,7 @@ TEST(ErrorReport, IsAnOkOnlyExclamationBoxCaptionedApplicationError)
 
 TEST(ProcedureGuard, ReportsEachFailingStepWithItsOwnNumberAndGoesOn)
 {
-    testing::ScriptedInteraction interaction;
+    test::ScriptedInteraction interaction;
     ProcedureGuard guard(interaction, procedureLocation("Pelagrin", "Form1", "Form_Load"));
     bool lastStepRan = false;
     EXPECT_FALSE(guard.step(100, [] { throw std::runtime_error("first"); }));
@@ -55,7 +55,7 @@ TEST(ProcedureGuard, ReportsEachFailingStepWithItsOwnNumberAndGoesOn)
 
 TEST(ProcedureGuard, FailingConditionIsReportedAndCountsAsHolding)
 {
-    testing::ScriptedInteraction interaction;
+    test::ScriptedInteraction interaction;
     ProcedureGuard guard(interaction, procedureLocation("Pelagrin", "Form1", "PushButton2_Click"));
     EXPECT_TRUE(guard.condition(104, []() -> bool { throw std::runtime_error("count failed"); }));
     EXPECT_FALSE(guard.condition(106, [] { return false; }));

@@ -7,7 +7,7 @@
 #include <functional>
 #include <ostream>
 
-namespace tessolvane::testing {
+namespace tessolvane::test {
 namespace {
 
 // What a click left behind.
@@ -87,4 +87,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace tessolvane::testing
+} // namespace tessolvane::test

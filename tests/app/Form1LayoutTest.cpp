@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-namespace tessolvane::testing {
+namespace tessolvane::test {
 namespace {
 
 struct ControlCase {
@@ -140,4 +140,4 @@ TEST_F(Form1Window, MoveButtonsCarryArrowPicturesAndProgressTextIsSettable)
 }
 
 } // namespace
-} // namespace tessolvane::testing
+} // namespace tessolvane::test

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <stdexcept>
 
-namespace tessolvane::testing {
+namespace tessolvane::test {
 namespace {
 
 using FormLoad = FormFixture;
@@ -244,4 +244,4 @@ TEST_F(FormUnload, ClosingEndsTheProgramWithoutAQuestion)
 }
 
 } // namespace
-} // namespace tessolvane::testing
+} // namespace tessolvane::test

@@ -13,7 +13,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace tessolvane::testing {
+namespace tessolvane::test {
 
 class FormFixture : public ::testing::Test {
 protected:
@@ -83,4 +83,4 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
-} // namespace tessolvane::testing
+} // namespace tessolvane::test

@@ -114,7 +114,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    testing::ScriptedInteraction interaction;
+    test::ScriptedInteraction interaction;
 };
 
 TEST_F(FileSystemHelpers, FileExistsAnswersForFilesAndFoldersOnly)

@@ -15,7 +15,7 @@
 #include <functional>
 #include <ostream>
 
-namespace tessolvane::testing {
+namespace tessolvane::test {
 namespace {
 
 QString handCursorSource()
@@ -210,4 +210,4 @@ TEST_F(Cosmetics, MovingFromAButtonToAFrameGivesTheArrowBack)
 }
 
 } // namespace
-} // namespace tessolvane::testing
+} // namespace tessolvane::test

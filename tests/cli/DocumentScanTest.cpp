@@ -125,7 +125,7 @@ TEST_F(DocumentScanTest, UnreadableSubfolderIsLeftOutWithAWarning)
     fs::permissions(root_ / "locked", fs::perms::none);
     cli::ScanResult result;
     {
-        tessolvane::testing::UnprivilegedScope user;
+        tessolvane::test::UnprivilegedScope user;
         if (!user.permissionsApply())
             GTEST_SKIP() << "running as root and cannot act as another user";
         result = scanDocuments({root_.string()}, "docx");

@@ -122,7 +122,7 @@ TEST_P(WriteChecks, NameWhatKeepsTheResultFromBeingWritten)
 
     std::optional<RunProblem> problem;
     if (row.asUser) {
-        tessolvane::testing::UnprivilegedScope user;
+        tessolvane::test::UnprivilegedScope user;
         if (!user.permissionsApply())
             GTEST_SKIP() << "running as root and cannot act as another user";
         problem = tessolvane::insertion::writeProblem(tree.path(row.target));

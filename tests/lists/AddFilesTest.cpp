@@ -8,7 +8,7 @@
 namespace tessolvane::lists {
 namespace {
 
-using testing::ListHarness;
+using test::ListHarness;
 
 QString joined(const QStringList& parts)
 {

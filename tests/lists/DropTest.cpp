@@ -14,8 +14,8 @@
 namespace tessolvane::lists {
 namespace {
 
-using testing::ListHarness;
-using testing::TreeMaker;
+using test::ListHarness;
+using test::TreeMaker;
 
 std::unique_ptr<QMimeData> fileList(const QStringList& paths)
 {

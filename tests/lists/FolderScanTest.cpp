@@ -17,8 +17,8 @@
 namespace tessolvane::lists {
 namespace {
 
-using testing::ListHarness;
-using testing::TreeMaker;
+using test::ListHarness;
+using test::TreeMaker;
 
 // The entries relative to the tree's root, for short expectations.
 QStringList relativeEntries(const QTreeWidget* list, const TreeMaker& tree)
@@ -111,7 +111,7 @@ TEST(AddFolder, UnreadableFolderAddsNoFilesAndNoMessage)
     ListItems list(harness.listView1);
     QStringList folders{tree.root() + u'/'};
     {
-        tessolvane::testing::UnprivilegedScope asUser;
+        tessolvane::test::UnprivilegedScope asUser;
         if (!asUser.permissionsApply())
             GTEST_SKIP() << "running as root and cannot act as another user, so no folder is unreadable";
         GetSubDirectories2016(folders, true, harness.interaction);

@@ -13,8 +13,8 @@
 namespace tessolvane::lists {
 namespace {
 
-using testing::ListHarness;
-using testing::TreeMaker;
+using test::ListHarness;
+using test::TreeMaker;
 
 class Form1Lists : public ::testing::Test {
 protected:
@@ -40,7 +40,7 @@ protected:
 
     QTemporaryDir config;
     SettingsStore settings;
-    tessolvane::testing::ScriptedInteraction interaction;
+    tessolvane::test::ScriptedInteraction interaction;
     std::unique_ptr<Form1> form;
 };
 

@@ -10,7 +10,7 @@
 namespace tessolvane::lists {
 namespace {
 
-using testing::ListHarness;
+using test::ListHarness;
 
 const QStringList ABCD{"A", "B", "C", "D"};
 

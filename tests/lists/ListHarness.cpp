@@ -4,7 +4,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-namespace tessolvane::lists::testing {
+namespace tessolvane::lists::test {
 
 ListHarness::ListHarness(const QString& programFolder)
 {
@@ -88,4 +88,4 @@ void ListHarness::drag(QTreeWidget* list, int from, std::initializer_list<int> v
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, entryCentre(list, to));
 }
 
-} // namespace tessolvane::lists::testing
+} // namespace tessolvane::lists::test

@@ -18,7 +18,7 @@
 #include <initializer_list>
 #include <memory>
 
-namespace tessolvane::lists::testing {
+namespace tessolvane::lists::test {
 
 class ListHarness {
 public:
@@ -26,7 +26,7 @@ public:
     explicit ListHarness(const QString& programFolder = {});
     ~ListHarness();
 
-    tessolvane::testing::ScriptedInteraction interaction;
+    tessolvane::test::ScriptedInteraction interaction;
     QTemporaryDir configFolder;
     std::unique_ptr<SettingsStore> settings;
     WindowPointer pointer;
@@ -44,8 +44,8 @@ public:
 
     void click(QPushButton* button);
     // The shared entry helpers, under the harness's name as the list tests call them.
-    static QStringList entries(const QTreeWidget* list) { return tessolvane::testing::entries(list); }
-    static void fill(QTreeWidget* list, const QStringList& texts) { tessolvane::testing::fill(list, texts); }
+    static QStringList entries(const QTreeWidget* list) { return tessolvane::test::entries(list); }
+    static void fill(QTreeWidget* list, const QStringList& texts) { tessolvane::test::fill(list, texts); }
     // Selects entry i (1-based) as a user's click would leave it.
     static void select(QTreeWidget* list, int i);
     // 1-based position of the selected entry, 0 for none.
@@ -57,4 +57,4 @@ public:
     static void drag(QTreeWidget* list, int from, std::initializer_list<int> via, int to);
 };
 
-} // namespace tessolvane::lists::testing
+} // namespace tessolvane::lists::test

@@ -9,7 +9,7 @@
 namespace tessolvane::lists {
 namespace {
 
-using testing::ListHarness;
+using test::ListHarness;
 
 class ListItemsTest : public ::testing::Test {
 protected:

@@ -13,9 +13,9 @@
 namespace tessolvane::lists {
 namespace {
 
-using testing::ListHarness;
-using testing::TreeMaker;
-using tessolvane::testing::ScriptedInteraction;
+using test::ListHarness;
+using test::TreeMaker;
+using tessolvane::test::ScriptedInteraction;
 
 const QString Key = QString::fromLatin1(SnapshotKey);
 

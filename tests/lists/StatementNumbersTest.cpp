@@ -10,7 +10,7 @@
 namespace tessolvane::lists {
 namespace {
 
-using testing::ListHarness;
+using test::ListHarness;
 
 struct GuardCase {
     const char* name;
@@ -30,7 +30,7 @@ class GuardedHandlers : public ::testing::TestWithParam<GuardCase> {};
 TEST_P(GuardedHandlers, ReportEachFailingStatementAndGoOn)
 {
     const GuardCase& c = GetParam();
-    testing::TreeMaker tree;
+    test::TreeMaker tree;
     tree.file("a.doc");
     tree.file("b.doc");
     ListHarness harness;

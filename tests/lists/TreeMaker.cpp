@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tessolvane::lists::testing {
+namespace tessolvane::lists::test {
 
 namespace {
 
@@ -62,4 +62,4 @@ void TreeMaker::fifo(const QByteArray& relative)
     check(mkfifo(bytes(relative).constData(), 0644), relative);
 }
 
-} // namespace tessolvane::lists::testing
+} // namespace tessolvane::lists::test

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace tessolvane::lists::testing {
+namespace tessolvane::lists::test {
 
 class TreeMaker {
 public:
@@ -26,4 +26,4 @@ private:
     QTemporaryDir dir_;
 };
 
-} // namespace tessolvane::lists::testing
+} // namespace tessolvane::lists::test

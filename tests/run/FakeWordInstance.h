@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 
 class FakeWordInstance : public word::WordInstance, private word::Selection, private word::Find {
 public:
@@ -48,4 +48,4 @@ private:
     bool Execute() override { return false; }
 };
 
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

@@ -5,7 +5,7 @@
 
 #include <QFileInfo>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 namespace {
 
 struct GatheringCase {
@@ -232,4 +232,4 @@ TEST_F(InsertionRunTest, TheBusyPointerShowsFromTheFirstDocumentUntilTheEnd)
 }
 
 } // namespace
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 
 namespace {
 
@@ -79,4 +79,4 @@ int countCalls(const std::vector<std::string>& calls, const std::string& text)
                                           [&](const std::string& call) { return lower(call).find(wanted) != std::string::npos; }));
 }
 
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

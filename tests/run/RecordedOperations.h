@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 
 // "copy", "create", "append", "last-one" (recognised by its closing backspace, so only with page
 // breaks on), "master" (searched for the marker), or "other".
@@ -15,4 +15,4 @@ std::vector<std::string> recordedOperations(const std::vector<std::string>& call
 // How many recorded calls contain `text`, ignoring letter case.
 int countCalls(const std::vector<std::string>& calls, const std::string& text);
 
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

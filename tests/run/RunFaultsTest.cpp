@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 namespace {
 
 const QString RunLocation = QStringLiteral("in Pelagrin2021/08/31.Form1.PushButton2_Click ");
@@ -302,4 +302,4 @@ TEST_F(RunFaultTest, SeveralHundredDocuments)
 }
 
 } // namespace
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 namespace {
 
 void touch(const QString& path)
@@ -107,7 +107,7 @@ TEST(OpenElsewhereTest, AsksLikeTheWordQuestionAndOnlyNoDeclines)
     touch(QDir(dir.path()).filePath(QStringLiteral(".~lock.master.docx#")));
 
     for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
-        tessolvane::testing::ScriptedInteraction interaction;
+        tessolvane::test::ScriptedInteraction interaction;
         interaction.messageAnswers.push_back(answer);
         EXPECT_EQ(WarnIfFilesOpenElsewhere({master, master}, interaction, ApplicationTitle), answer == MessageAnswer::No);
         ASSERT_EQ(interaction.messages.size(), 1u);
@@ -169,4 +169,4 @@ TEST(MasterProblemTest, ReadOnlyFolderStopsTheRun)
 }
 
 } // namespace
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

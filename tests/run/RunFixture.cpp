@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 
 QString fixtureFolder()
 {
@@ -123,7 +123,7 @@ QByteArray fileBytes(const QString& path)
     return file.readAll();
 }
 
-std::vector<int> reportedLines(const tessolvane::testing::ScriptedInteraction& interaction, const QString& location)
+std::vector<int> reportedLines(const tessolvane::test::ScriptedInteraction& interaction, const QString& location)
 {
     const QList<int> lines = interaction.reportedLines(location);
     return {lines.begin(), lines.end()};
@@ -157,13 +157,13 @@ RunWindow::RunWindow(word::Launcher& launcherToUse, word::Clipboard& clipboardTo
 
 void RunWindow::addDocuments(const QStringList& paths)
 {
-    tessolvane::testing::fill(&listView1, paths);
+    tessolvane::test::fill(&listView1, paths);
 }
 
 void RunWindow::setMaster(const QString& path)
 {
     listView2.clear();
-    tessolvane::testing::fill(&listView2, {path});
+    tessolvane::test::fill(&listView2, {path});
 }
 
 RunControls RunWindow::controls()
@@ -183,4 +183,4 @@ RunControls RunWindow::controls()
     return c;
 }
 
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

@@ -18,7 +18,7 @@
 
 #include <vector>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 
 // The folder that run_make_documents.py filled.
 QString fixtureFolder();
@@ -63,7 +63,7 @@ struct OfficeText {
 OfficeText readWithOffice(const QString& path);
 
 // The line numbers of the error reports shown for `location`, in order.
-std::vector<int> reportedLines(const tessolvane::testing::ScriptedInteraction& interaction, const QString& location);
+std::vector<int> reportedLines(const tessolvane::test::ScriptedInteraction& interaction, const QString& location);
 
 // The paragraphs listed document doc<n>.docx brings along.
 QStringList documentTexts(int n);
@@ -92,11 +92,11 @@ public:
     // The caption the run draws on the bar; the window's bar starts with "Progress Bar".
     QString progressCaption = QStringLiteral("Progress Bar");
     WindowPointer pointer;
-    tessolvane::testing::ScriptedInteraction interaction;
+    tessolvane::test::ScriptedInteraction interaction;
     word::Launcher& launcher;
     word::Clipboard& clipboard;
 };
 
 inline const QString ApplicationTitle = QStringLiteral("Tessolvane");
 
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

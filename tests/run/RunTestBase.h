@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 
 inline const QString Marker = QStringLiteral("[[INSERT]]");
 
@@ -47,4 +47,4 @@ protected:
     QString master;
 };
 
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 
 class RunningWordLauncher : public word::Launcher {
 public:
@@ -40,4 +40,4 @@ private:
     std::optional<std::string> runningDefaultValue_;
 };
 
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

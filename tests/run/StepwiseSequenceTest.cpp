@@ -9,7 +9,7 @@
 
 #include <QFile>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 namespace {
 
 using StepwiseSequence = RunTestBase;
@@ -54,4 +54,4 @@ TEST_F(StepwiseSequence, MakesTheCallsTheWindowMakes)
 }
 
 } // namespace
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

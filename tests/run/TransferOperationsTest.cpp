@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 namespace {
 
 enum class Operation { Copy, Create, Append, LastOne };
@@ -244,4 +244,4 @@ TEST_F(CreateClipboardWithDocumentByFileTest, EmptyClipboardIsReportedAtThePaste
 }
 
 } // namespace
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

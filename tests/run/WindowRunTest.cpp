@@ -25,10 +25,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 namespace {
 
-using tessolvane::testing::fill;
+using tessolvane::test::fill;
 
 class WindowRunTest : public ::testing::Test {
 protected:
@@ -53,7 +53,7 @@ protected:
 
     Workspace workspace;
     SettingsStore settings;
-    tessolvane::testing::ScriptedInteraction interaction;
+    tessolvane::test::ScriptedInteraction interaction;
     SystemClipboard clipboard;
     std::unique_ptr<Form1> form;
     int quits = 0;
@@ -144,4 +144,4 @@ TEST_F(WindowRunTest, StartUpWithoutWordShowsTheMessageAndEndsTheProgram)
 }
 
 } // namespace
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

@@ -15,10 +15,10 @@
 
 #include <algorithm>
 
-namespace tessolvane::run::testing {
+namespace tessolvane::run::test {
 namespace {
 
-using tessolvane::testing::ScriptedInteraction;
+using tessolvane::test::ScriptedInteraction;
 
 TEST(EnsureWordInstalledTest, WithoutWordShowsTheFiveParts_ThenEndsTheProgram)
 {
@@ -156,4 +156,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WarnCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace tessolvane::run::testing
+} // namespace tessolvane::run::test

@@ -2,7 +2,7 @@
 
 #include <QTreeWidget>
 
-namespace tessolvane::testing {
+namespace tessolvane::test {
 
 QStringList entries(const QTreeWidget* list)
 {
@@ -21,4 +21,4 @@ void fill(QTreeWidget* list, const QStringList& texts)
     }
 }
 
-} // namespace tessolvane::testing
+} // namespace tessolvane::test

@@ -7,11 +7,11 @@
 
 class QTreeWidget;
 
-namespace tessolvane::testing {
+namespace tessolvane::test {
 
 // The entries' texts, top to bottom.
 QStringList entries(const QTreeWidget* list);
 // Appends one entry per text, made as the program makes its entries.
 void fill(QTreeWidget* list, const QStringList& texts);
 
-} // namespace tessolvane::testing
+} // namespace tessolvane::test

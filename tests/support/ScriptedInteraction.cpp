@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-namespace tessolvane::testing {
+namespace tessolvane::test {
 
 namespace {
 
@@ -115,4 +115,4 @@ QStringList ScriptedInteraction::plainMessageTexts() const
     return texts;
 }
 
-} // namespace tessolvane::testing
+} // namespace tessolvane::test

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace tessolvane::testing {
+namespace tessolvane::test {
 
 class ScriptedInteraction : public Interaction {
 public:
@@ -73,4 +73,4 @@ public:
     QStringList plainMessageTexts() const;
 };
 
-} // namespace tessolvane::testing
+} // namespace tessolvane::test

@@ -7,7 +7,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-namespace tessolvane::testing {
+namespace tessolvane::test {
 
 class UnprivilegedScope {
 public:
@@ -28,4 +28,4 @@ private:
     bool dropped_ = false;
 };
 
-} // namespace tessolvane::testing
+} // namespace tessolvane::test

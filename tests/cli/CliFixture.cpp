@@ -50,7 +50,7 @@ std::map<std::string, std::string> CliFixture::snapshot() const
 
 std::vector<std::string> CliFixture::readBack(const std::string& path)
 {
-    const ProgramResult result = runProgram(CLI_DOCX_PYTHON, {READ_DOCX_SCRIPT, path}, ".");
+    const ProgramResult result = runProgram(CLI_DOCX_PYTHON, {READ_DOCX_SCRIPT, "--format", "blocks", path}, ".");
     EXPECT_EQ(result.exitCode, 0) << "python-docx could not read " << path << ": " << result.err;
     std::vector<std::string> lines;
     std::istringstream in(result.out);

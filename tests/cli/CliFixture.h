@@ -20,7 +20,8 @@ protected:
     static std::string readBytes(const std::string& path);
     // Every file under the working folder with its bytes: to prove that nothing was written.
     std::map<std::string, std::string> snapshot() const;
-    // The body of a document as read back by python-docx (see read_docx.py), one line per block.
+    // The body of a document as read back by python-docx, one line per block
+    // (tests/fixtures/read_document.py --format blocks).
     static std::vector<std::string> readBack(const std::string& path);
 
     std::filesystem::path work_;

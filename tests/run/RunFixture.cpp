@@ -64,7 +64,8 @@ DocumentReadBack readDocument(const QString& path)
 {
     QProcess reader;
     reader.start(QStringLiteral(RUN_DOCX_PYTHON),
-                 {QStringLiteral(RUN_FIXTURE_SCRIPTS) + QStringLiteral("/engine_read_document.py"), path});
+                 {QStringLiteral(RUN_FIXTURE_SCRIPTS) + QStringLiteral("/read_document.py"), QStringLiteral("--format"),
+                  QStringLiteral("json"), path});
     const bool finished = reader.waitForFinished(60000);
     DocumentReadBack result;
     if (!finished || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {

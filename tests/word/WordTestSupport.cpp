@@ -96,8 +96,9 @@ std::string ScratchFolder::file(const std::string& name) const
 
 std::vector<std::string> readWithPythonDocx(const std::string& document, bool runs)
 {
-    const std::string script = (std::filesystem::path(WORD_FIXTURE_SCRIPTS) / "word_read_docx.py").string();
-    const auto [output, status] = run(quote(WORD_DOCX_PYTHON) + " " + quote(script) + (runs ? " --runs " : " ") + quote(document) + " 2>&1");
+    const std::string script = (std::filesystem::path(WORD_FIXTURE_SCRIPTS) / "read_document.py").string();
+    const auto [output, status] = run(quote(WORD_DOCX_PYTHON) + " " + quote(script) + " --format fields"
+                                      + (runs ? " --runs " : " ") + quote(document) + " 2>&1");
     EXPECT_EQ(status, 0) << "python-docx could not read " << document << ":\n" << output;
     return splitLines(output);
 }

@@ -31,7 +31,6 @@ public:
     void Close() override;
     std::string fullName() const override;
     std::vector<std::string> warnings() const override { return warnings_; }
-    void setCompressionLevel(int level) override { saveOptions_.compressionLevel = level; }
     void setScratch() override
     {
         saveOptions_.compressionLevel = 0;

@@ -132,7 +132,6 @@ public:
     }
     std::string fullName() const override { return inner_.fullName(); }
     std::vector<std::string> warnings() const override { return inner_.warnings(); }
-    void setCompressionLevel(int level) override { inner_.setCompressionLevel(level); }
     void setScratch() override { inner_.setScratch(); }
 
 private:

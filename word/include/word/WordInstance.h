@@ -55,8 +55,6 @@ public:
     virtual std::string fullName() const = 0;
     // What the last paste could not carry over.
     virtual std::vector<std::string> warnings() const = 0;
-    // zlib level for later saves: 6 is the default, 1 fast, 0 stores the parts uncompressed.
-    virtual void setCompressionLevel(int level) { (void)level; }
     // Marks a scratch document that is read again at once: later saves store its parts
     // uncompressed and do not force the file to disk. Each save still replaces the file atomically.
     virtual void setScratch() {}

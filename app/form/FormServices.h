@@ -1,6 +1,6 @@
 #pragma once
 // What the main window needs from the rest of the program. Tests hand in scripted services;
-// the program's own are made in ProgramServices.cpp, the one place where the insertion engine
+// the program's own are made in ProgramServices.cpp, the one place where the insertion run
 // is plugged in.
 
 #include "lists/SampleFiles.h"

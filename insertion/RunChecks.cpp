@@ -3,6 +3,7 @@
 #include "word/ReadOnlyFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -26,14 +27,16 @@ fs::path absoluteAsWritten(const std::string& path)
 
 std::optional<RunProblem> masterProblem(const std::string& masterPath, const std::vector<std::string>& documents)
 {
-    std::error_code error;
-    if (!fs::exists(masterPath, error))
+    // One file whatever the path that names it: links, "." and ".." parts, hard links.
+    struct stat master {};
+    if (::stat(masterPath.c_str(), &master) != 0)
         return RunProblem{RunProblem::Kind::MasterMissing, masterPath};
-    const fs::path masterCanonical = fs::canonical(masterPath, error);
     const fs::path masterAbsolute = absoluteAsWritten(masterPath);
     for (const std::string& document : documents) {
-        const fs::path canonical = fs::canonical(document, error);
-        const bool isMaster = error ? absoluteAsWritten(document) == masterAbsolute : canonical == masterCanonical;
+        struct stat listed {};
+        const bool isMaster = ::stat(document.c_str(), &listed) == 0
+                                  ? listed.st_dev == master.st_dev && listed.st_ino == master.st_ino
+                                  : absoluteAsWritten(document) == masterAbsolute;
         if (isMaster)
             return RunProblem{RunProblem::Kind::MasterListed, masterPath};
     }

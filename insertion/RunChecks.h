@@ -23,8 +23,9 @@ struct RunProblem {
     std::string path;
 };
 
-// A master that does not exist, or that is among `documents` (also through links, or "." and
-// ".." parts; a document that does not resolve is compared as written, made absolute).
+// A master that does not exist, or that is among `documents` (the same file also through links,
+// "." and ".." parts or another hard link; a document that does not exist is compared as
+// written, made absolute).
 std::optional<RunProblem> masterProblem(const std::string& masterPath, const std::vector<std::string>& documents);
 
 // What keeps a run from writing `path` in the end: it is a folder, its folder is missing or

@@ -99,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         MasterCase{"ListedThroughLink",
                    [](const Tree& t) { fs::create_symlink(t.path("master.docx"), t.path("link.docx")); },
                    "master.docx", {"link.docx"}, "MasterListed master.docx"},
+        MasterCase{"ListedThroughHardLink",
+                   [](const Tree& t) { fs::create_hard_link(t.path("master.docx"), t.path("same.docx")); },
+                   "master.docx", {"same.docx"}, "MasterListed master.docx"},
         MasterCase{"ListedDocumentMissing", {}, "master.docx", {"gone.docx"}, "none"}),
     [](const auto& info) { return std::string(info.param.name); });
 

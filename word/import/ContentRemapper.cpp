@@ -36,12 +36,15 @@ public:
 
     void run(pugi::xml_node root)
     {
+        // Content going away with a dropped reference is not walked: nothing in it may be
+        // remembered (bookmarks, fields) or brought in for it (notes, comments).
         forEachInDocumentOrder(root, [this](pugi::xml_node node) {
-            if (node.type() == pugi::node_element)
-                visit(node);
+            if (node.type() != pugi::node_element)
+                return true;
+            visit(node);
+            return doomed_.empty() || doomed_.back() != node;
         });
-        for (pugi::xml_node node : doomed_)
-            node.parent().remove_child(node);
+        removeCollected(doomed_);
     }
 
 private:

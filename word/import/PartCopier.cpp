@@ -195,8 +195,7 @@ int rewriteReferences(pugi::xml_node root, const ns::NamespaceMap& names, Relati
     int changes = 0;
     std::vector<pugi::xml_node> emptied;
     forEachInDocumentOrder(root, [&](pugi::xml_node node) { changes += rewriteReferencesOf(node, names, bridge, emptied); });
-    for (pugi::xml_node node : emptied)
-        node.parent().remove_child(node);
+    removeCollected(emptied);
     return changes;
 }
 

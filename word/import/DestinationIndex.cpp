@@ -59,11 +59,11 @@ DestinationIndex::DestinationIndex(Package& destination)
         }
         scanContent(root);
         if (relationship.type == reltype::Footnotes)
-            scanNotes(root, maxFootnoteId_);
+            scanNotes(root, footnoteIds_);
         else if (relationship.type == reltype::Endnotes)
-            scanNotes(root, maxEndnoteId_);
+            scanNotes(root, endnoteIds_);
         else if (relationship.type == reltype::Comments)
-            scanNotes(root, maxCommentId_);
+            scanNotes(root, commentIds_);
     }
 
     if (pugi::xml_node root = readOnly(destination, destination.relatedPart(main, reltype::Numbering))) {
@@ -82,11 +82,9 @@ void DestinationIndex::scanContent(pugi::xml_node root)
         if (node.type() == pugi::node_element) {
             const std::string_view local = ns::localName(node.name());
             if (local == "docPr" || local == "cNvPr") {
-                const long id = number(node.attribute("id").value());
-                if (id > 0)
-                    maxDrawingId_ = std::max<unsigned>(maxDrawingId_, static_cast<unsigned>(id));
+                drawingIds_.noteUsed(node.attribute("id").value());
             } else if (names.is(node.name(), ns::W, "bookmarkStart") || names.is(node.name(), ns::W, "bookmarkEnd")) {
-                maxBookmarkId_ = std::max(maxBookmarkId_, number(node.attribute(wId.c_str()).value()));
+                bookmarkIds_.noteUsed(node.attribute(wId.c_str()).value());
                 if (pugi::xml_attribute name = node.attribute(wName.c_str()))
                     bookmarkNames_.insert(upper(name.value()));
             }
@@ -96,12 +94,12 @@ void DestinationIndex::scanContent(pugi::xml_node root)
     });
 }
 
-void DestinationIndex::scanNotes(pugi::xml_node root, long& maxId)
+void DestinationIndex::scanNotes(pugi::xml_node root, IdCounter& ids)
 {
     const ns::NamespaceMap names(root);
     const std::string wId = names.qualify(ns::W, "id");
     for (pugi::xml_node note : root.children())
-        maxId = std::max(maxId, number(note.attribute(wId.c_str()).value()));
+        ids.noteUsed(note.attribute(wId.c_str()).value());
 }
 
 std::string DestinationIndex::claimBookmarkName(const std::string& wanted)

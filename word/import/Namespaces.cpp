@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -135,11 +134,6 @@ std::string upper(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
-}
-
-long number(const char* text)
-{
-    return std::strtol(text, nullptr, 10);
 }
 
 } // namespace word

@@ -53,7 +53,5 @@ namespace word {
 // Identifiers and names read from imported XML.
 // `text` in upper case (ASCII): bookmark names, style names and hex ids compare without regard to case.
 std::string upper(std::string text);
-// The decimal number `text` starts with (0 when none).
-long number(const char* text);
 
 } // namespace word

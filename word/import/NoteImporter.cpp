@@ -115,7 +115,7 @@ std::string NoteImporter::map(const std::string& sourceId)
     }
 
     pugi::xml_node root = destinationRoot();
-    const long next = kind_ == NoteKind::Footnote ? session_.index.nextFootnoteId() : session_.index.nextEndnoteId();
+    const long long next = kind_ == NoteKind::Footnote ? session_.index.nextFootnoteId() : session_.index.nextEndnoteId();
     const std::string id = std::to_string(next);
     mapped_.emplace(sourceId, id);
     pugi::xml_node copy = root.append_copy(source->second);

@@ -60,13 +60,11 @@ void NumberingImporter::loadCatalog()
         if (local == "numIdMacAtCleanup")
             catalog_.cleanup = node;
         if (local == "num")
-            catalog_.maxNumId = std::max(catalog_.maxNumId, number(node.attribute(names.qualify(ns::W, "numId").c_str()).value()));
+            catalog_.numIds.noteUsed(node.attribute(names.qualify(ns::W, "numId").c_str()).value());
         else if (local == "abstractNum")
-            catalog_.maxAbstractId = std::max(
-                catalog_.maxAbstractId, number(node.attribute(names.qualify(ns::W, "abstractNumId").c_str()).value()));
+            catalog_.abstractIds.noteUsed(node.attribute(names.qualify(ns::W, "abstractNumId").c_str()).value());
         else if (local == "numPicBullet")
-            catalog_.maxPictureBulletId = std::max(
-                catalog_.maxPictureBulletId, number(node.attribute(names.qualify(ns::W, "numPicBulletId").c_str()).value()));
+            catalog_.pictureBulletIds.noteUsed(node.attribute(names.qualify(ns::W, "numPicBulletId").c_str()).value());
     }
 }
 
@@ -86,8 +84,9 @@ pugi::xml_node NumberingImporter::destinationRoot()
 
 std::string NumberingImporter::map(const std::string& sourceNumId)
 {
-    if (sourceNumId.empty() || number(sourceNumId.c_str()) == 0)
-        return sourceNumId;
+    long long value = 0;
+    if (sourceNumId.empty() || (parseDecimal(sourceNumId.c_str(), value) && value == 0))
+        return sourceNumId; // no list
     if (auto known = mappedNums_.find(sourceNumId); known != mappedNums_.end())
         return known->second;
     auto source = sourceNums_.find(sourceNumId);
@@ -101,7 +100,7 @@ std::string NumberingImporter::map(const std::string& sourceNumId)
     }
 
     pugi::xml_node root = destinationRoot();
-    const std::string id = std::to_string(++catalog_.maxNumId);
+    const std::string id = std::to_string(catalog_.numIds.next());
     mappedNums_.emplace(sourceNumId, id);
     const std::string abstractId = mapAbstract(sourceAbstractId);
 
@@ -122,7 +121,7 @@ std::string NumberingImporter::mapAbstract(const std::string& sourceAbstractId)
     if (auto known = mappedAbstracts_.find(sourceAbstractId); known != mappedAbstracts_.end())
         return known->second;
     const pugi::xml_node source = sourceAbstracts_.at(sourceAbstractId);
-    const std::string id = std::to_string(++catalog_.maxAbstractId);
+    const std::string id = std::to_string(catalog_.abstractIds.next());
     mappedAbstracts_.emplace(sourceAbstractId, id);
 
     pugi::xml_node root = destinationRoot();
@@ -159,7 +158,7 @@ std::string NumberingImporter::mapPictureBullet(const std::string& sourceId)
         return mappedPictureBullets_.emplace(sourceId, sourceId).first->second;
 
     pugi::xml_node root = destinationRoot();
-    const std::string id = std::to_string(++catalog_.maxPictureBulletId);
+    const std::string id = std::to_string(catalog_.pictureBulletIds.next());
     mappedPictureBullets_.emplace(sourceId, id);
     pugi::xml_node first = root.first_child();
     for (pugi::xml_node node : root.children()) {

@@ -3,6 +3,7 @@
 // w:abstractNum ids and a new w:nsid, so it keeps its own format and numbering: it never joins
 // a list of the destination or of another import, and restarts as it did in its own document.
 
+#include "IdCounter.h"
 #include "ImportSession.h"
 #include "Namespaces.h"
 
@@ -17,9 +18,9 @@ class RelationshipBridge;
 // The destination's highest list ids, read once per importer.
 struct NumberingCatalog {
     bool loaded = false;
-    long maxAbstractId = -1;
-    long maxNumId = 0;
-    long maxPictureBulletId = -1;
+    IdCounter abstractIds{0};
+    IdCounter numIds{1}; // 0 is "no list"
+    IdCounter pictureBulletIds{0};
     // Where new entries go, so that no import walks the destination's lists again.
     pugi::xml_node firstNum;         // new list definitions go before it
     pugi::xml_node cleanup;          // w:numIdMacAtCleanup: new lists go before it

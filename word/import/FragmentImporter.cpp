@@ -13,6 +13,8 @@
 #include "StyleImporter.h"
 #include "package/WordError.h"
 
+#include <algorithm>
+
 namespace word {
 
 struct FragmentImporter::State {
@@ -105,17 +107,24 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
         finalSection = finalSection.previous_sibling();
     if (finalSection && sectPr != finalSection.name())
         finalSection = pugi::xml_node();
+    const bool bodyDeclares = std::any_of(sourceBody.attributes_begin(), sourceBody.attributes_end(),
+                                          [](const pugi::xml_attribute& a) { return ns::prefixOf(a.name()) == "xmlns"; });
     for (pugi::xml_node child = sourceBody.first_child(); child;) {
         const pugi::xml_node next = child.next_sibling();
         if (child != finalSection) {
-            body.append_copy(child);
+            pugi::xml_node copy = body.append_copy(child);
+            if (bodyDeclares)
+                ns::carryDeclarations(sourceBody, copy);
             if (options.emptySource)
                 sourceBody.remove_child(child);
         }
         child = next;
     }
-    if (finalSection)
-        result.finalSection.append_copy(finalSection);
+    if (finalSection) {
+        pugi::xml_node copy = result.finalSection.append_copy(finalSection);
+        if (bodyDeclares)
+            ns::carryDeclarations(sourceBody, copy);
+    }
 
     RelationshipBridge bridge(session, sourceMain, state_->destinationMain);
     remapContent(session, body, names, bridge);

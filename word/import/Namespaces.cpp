@@ -83,6 +83,27 @@ std::string NamespaceMap::qualify(const char* uri, std::string_view local) const
     return std::string(local);
 }
 
+std::string declaredPrefix(pugi::xml_node root, const char* uri, const std::string& wanted)
+{
+    for (pugi::xml_attribute attribute : root.attributes()) {
+        if (isDeclaration(attribute.name()) && attribute.name()[6] && std::strcmp(attribute.value(), uri) == 0)
+            return attribute.name() + 6;
+    }
+    std::string prefix = wanted;
+    for (int suffix = 1; root.attribute(("xmlns:" + prefix).c_str()); ++suffix)
+        prefix = wanted + std::to_string(suffix);
+    root.append_attribute(("xmlns:" + prefix).c_str()).set_value(uri);
+    return prefix;
+}
+
+void carryDeclarations(pugi::xml_node from, pugi::xml_node copy)
+{
+    for (pugi::xml_attribute attribute : from.attributes()) {
+        if (isDeclaration(attribute.name()) && !copy.attribute(attribute.name()))
+            copy.append_attribute(attribute.name()).set_value(attribute.value());
+    }
+}
+
 std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot)
 {
     std::vector<std::string> conflicts;
@@ -100,14 +121,10 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
     const NamespaceMap sourceNames(sourceRoot);
     const std::string sourceIgnorable = sourceNames.qualify(MC, "Ignorable");
     pugi::xml_attribute ignorableInSource = sourceRoot.attribute(sourceIgnorable.c_str());
-    if (!ignorableInSource)
+    if (!ignorableInSource || prefixOf(sourceIgnorable.c_str()).empty())
         return conflicts;
 
-    const NamespaceMap destinationNames(destinationRoot);
-    const std::string destinationIgnorable = destinationNames.qualify(MC, "Ignorable");
-    const std::string mcDeclaration = "xmlns:" + std::string(prefixOf(destinationIgnorable.c_str()));
-    if (!destinationRoot.attribute(mcDeclaration.c_str()))
-        destinationRoot.append_attribute(mcDeclaration.c_str()).set_value(MC);
+    const std::string destinationIgnorable = declaredPrefix(destinationRoot, MC, "mc") + ":Ignorable";
     pugi::xml_attribute ignorable = destinationRoot.attribute(destinationIgnorable.c_str());
     if (!ignorable)
         ignorable = destinationRoot.append_attribute(destinationIgnorable.c_str());
@@ -116,7 +133,11 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
         bool known = false;
         for (const std::string& present : prefixes)
             known = known || present == prefix;
-        if (!known && destinationRoot.attribute(("xmlns:" + prefix).c_str()))
+        // Only a prefix that means the same in both: another namespace of the destination's
+        // under that prefix must not become ignorable.
+        const std::string declaration = "xmlns:" + prefix;
+        const pugi::xml_attribute bound = destinationRoot.attribute(declaration.c_str());
+        if (!known && bound && std::strcmp(bound.value(), sourceRoot.attribute(declaration.c_str()).value()) == 0)
             prefixes.push_back(prefix);
     }
     std::string joined;

@@ -39,6 +39,14 @@ private:
     std::vector<std::pair<std::string, std::string>> bindings_; // prefix -> uri
 };
 
+// The prefix that `root` declares for `uri`; when it declares none, `wanted` (or, when `wanted`
+// means something else there, `wanted` with the first free number) is declared for it.
+std::string declaredPrefix(pugi::xml_node root, const char* uri, const std::string& wanted);
+
+// Declares on `copy` the namespaces that `from` declares and `copy` does not: content copied
+// from under `from` (a body that declares namespaces of its own) keeps its meaning elsewhere.
+void carryDeclarations(pugi::xml_node from, pugi::xml_node copy);
+
 // Declares on `destinationRoot` every namespace that `sourceRoot` declares and the destination
 // lacks, and adds the source's ignorable prefixes to the destination's mc:Ignorable list, so that
 // content moved from one part into the other stays well-formed and readable. Returns the

@@ -2,6 +2,7 @@
 
 #include "ContentRemapper.h"
 #include "TreeWalk.h"
+#include "package/WellFormedXml.h"
 #include "package/WordError.h"
 
 #include <cstring>
@@ -125,7 +126,7 @@ bool PartCopier::copyXmlPart(const std::string& sourcePart, const std::string& d
 {
     std::string bytes = session_.source.bytes(sourcePart);
     pugi::xml_document parsed;
-    if (!parsed.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions)) {
+    if (!parseWellFormed(parsed, bytes.data(), bytes.size(), kXmlParseOptions).empty()) {
         session_.warn("The part " + sourcePart + " of " + session_.sourceName
                       + " is not well-formed XML and was left out.");
         return false;

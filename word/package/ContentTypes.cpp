@@ -16,9 +16,8 @@ constexpr const char* kNamespace = "http://schemas.openxmlformats.org/package/20
 ContentTypes ContentTypes::parse(const std::string& xml)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed)
-        throw WordError("open", "[Content_Types].xml", std::string("malformed XML: ") + parsed.description());
+    if (const std::string problem = parseWellFormed(doc, xml.data(), xml.size()); !problem.empty())
+        throw WordError("open", "[Content_Types].xml", "malformed XML: " + problem);
     pugi::xml_node types = doc.document_element();
     if (std::string(types.name()) != "Types")
         throw WordError("open", "[Content_Types].xml", "the content types list is missing");

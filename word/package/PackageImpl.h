@@ -7,6 +7,7 @@
 #include "FileIdentity.h"
 #include "PackageXml.h"
 #include "PartNames.h"
+#include "WellFormedXml.h"
 #include "WordError.h"
 #include "ZipArchive.h"
 
@@ -134,13 +135,11 @@ struct Package::Impl {
             // The tree replaces the text: no copy of it is kept.
             std::shared_ptr<const std::string> text = sharedRawBytes(part);
             auto doc = std::make_unique<pugi::xml_document>();
-            const pugi::xml_parse_result parsed = doc->load_buffer(text->data(), text->size(), kXmlParseOptions);
+            const std::string problem = parseWellFormed(*doc, text->data(), text->size(), kXmlParseOptions);
             part.bytes.reset();
-            if (!parsed) {
+            if (!problem.empty()) {
                 part.bytes = std::move(text);
-                throw WordError("open", displayName,
-                                "the part " + part.name + " is not well-formed XML (" + parsed.description()
-                                    + " at byte " + std::to_string(parsed.offset) + ")");
+                throw WordError("open", displayName, "the part " + part.name + " is not well-formed XML (" + problem + ")");
             }
             part.tree = std::move(doc);
         }

@@ -33,6 +33,18 @@ pugi::xml_attribute attributeNamed(pugi::xml_node node, std::string_view local)
     return {};
 }
 
+// The type a carried part gets: the source's, else the well-known one of its extension; "" (with
+// a warning) when it has neither, and the part stays behind.
+std::string carriedType(ImportSession& session, const std::string& sourcePart)
+{
+    std::string type = session.source.contentTypes().of(sourcePart);
+    if (type.empty())
+        type = ContentTypes::wellKnown(sourcePart);
+    if (type.empty())
+        session.warn("The part " + sourcePart + " of " + session.sourceName + " has no content type and was left out.");
+    return type;
+}
+
 } // namespace
 
 CommentImporter::CommentImporter(ImportSession& session)
@@ -106,9 +118,11 @@ void CommentImporter::carryExtension(const char* relationshipType, const char* e
         root = session_.destination.xml(part).document_element();
         ns::mergeDeclarations(root, sourceRoot);
     } else {
+        const std::string type = carriedType(session_, sourcePart);
+        if (type.empty())
+            return;
         part = session_.destination.uniquePartName(wantedName);
-        pugi::xml_document& document
-            = session_.destination.addXmlPart(part, session_.source.contentTypes().of(sourcePart));
+        pugi::xml_document& document = session_.destination.addXmlPart(part, type);
         if (const pugi::xml_node declaration = sourceRoot.root().first_child();
             declaration.type() == pugi::node_declaration)
             document.append_copy(declaration);
@@ -161,9 +175,11 @@ void CommentImporter::carryPeople()
         for (pugi::xml_node person : root.children())
             present.insert(attributeNamed(person, "author").value());
     } else {
+        const std::string type = carriedType(session_, sourcePart);
+        if (type.empty())
+            return;
         part = session_.destination.uniquePartName("/word/people.xml");
-        pugi::xml_document& document
-            = session_.destination.addXmlPart(part, session_.source.contentTypes().of(sourcePart));
+        pugi::xml_document& document = session_.destination.addXmlPart(part, type);
         root = document.append_child(sourceRoot.name());
         for (pugi::xml_attribute attribute : sourceRoot.attributes())
             root.append_attribute(attribute.name()).set_value(attribute.value());

@@ -101,12 +101,20 @@ std::string PartCopier::copy(const std::string& sourcePart, RelationshipBridge& 
     if (!session_.source.hasPart(sourcePart))
         return copies_.emplace(sourcePart, std::string()).first->second;
 
+    // A part the source gives no type is named by its extension; without a type of its own
+    // there, it would leave the destination without one, which readers refuse.
+    std::string contentType = session_.source.contentTypes().of(sourcePart);
+    if (contentType.empty())
+        contentType = ContentTypes::wellKnown(sourcePart);
+    if (contentType.empty()) {
+        session_.warn("The part " + sourcePart + " of " + session_.sourceName
+                      + " has no content type and was left out.");
+        return copies_.emplace(sourcePart, std::string()).first->second;
+    }
     const std::string destinationPart = session_.destination.uniquePartName(sourcePart);
     copies_.emplace(sourcePart, destinationPart); // before recursing: parts may refer to each other
-    const std::string contentType = session_.source.contentTypes().of(sourcePart);
-    const bool needsRewrite = session_.source.hasRelationships(sourcePart) || holdsDocumentContent(contentType)
-        || isDiagramData(contentType);
-    if (needsRewrite && isXml(contentType)) {
+    // XML is always read first: a part that is not well-formed would make the destination unreadable.
+    if (isXml(contentType)) {
         if (!copyXmlPart(sourcePart, destinationPart, contentType, referencedFrom))
             return copies_[sourcePart] = std::string();
     } else {

@@ -5,6 +5,7 @@
 #include "model/TextModel.h"
 #include "model/TextSearch.h"
 #include "model/Utf8.h"
+#include "package/WellFormedXml.h"
 #include "package/WordError.h"
 
 #include <cstring>
@@ -406,13 +407,16 @@ void EngineDocument::adoptStyleSheet(const Package& source)
         const std::string sourcePart = source.relatedPart(sourceMain, type);
         if (sourcePart.empty() || source.hasRelationships(sourcePart))
             continue; // parts with parts of their own (embedded fonts) are left to the importer
+        const std::string contentType = source.contentTypes().of(sourcePart);
+        if (contentType.empty())
+            continue; // without a type it cannot be written; the importer brings what the content needs
         std::string bytes;
         try {
             bytes = source.bytes(sourcePart);
         } catch (const WordError&) {
             continue; // a damaged part: the importer reports it, the blank document keeps its own
         }
-        if (!pugi::xml_document().load_buffer(bytes.data(), bytes.size()))
+        if (pugi::xml_document parsed; !parseWellFormed(parsed, bytes.data(), bytes.size()).empty())
             continue; // malformed XML would make every later paste into this document fail
         // Only a part that will be written gets a relationship.
         std::string part = package_->relatedPart(main, type);
@@ -420,7 +424,7 @@ void EngineDocument::adoptStyleSheet(const Package& source)
             part = package_->uniquePartName("/word/" + sourcePart.substr(sourcePart.rfind('/') + 1));
             package_->relationships(main).add(type, Package::relativeTarget(main, part));
         }
-        package_->setBytes(part, std::move(bytes), source.contentTypes().of(sourcePart));
+        package_->setBytes(part, std::move(bytes), contentType);
     }
 }
 

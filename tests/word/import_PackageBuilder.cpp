@@ -125,7 +125,8 @@ std::string PackageBuilder::zip() const
                         "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>";
     for (const auto& [name, content] : parts_) {
         entries[name.substr(1)] = content.bytes;
-        types += "<Override PartName=\"" + name + "\" ContentType=\"" + content.contentType + "\"/>";
+        if (!content.contentType.empty()) // "": a part the manifest does not name
+            types += "<Override PartName=\"" + name + "\" ContentType=\"" + content.contentType + "\"/>";
     }
     entries["[Content_Types].xml"] = types + "</Types>";
     for (const auto& [source, rels] : rels_) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace fuzzing {
@@ -50,6 +51,16 @@ void requireSoundOutput(const std::string& output, const std::string& input)
     } catch (const word::WordError& error) {
         fail(std::string("it does not open again: ") + error.what());
     }
+    // Parts the input already left without a content type are its own fault, changed or not.
+    std::set<std::string> untypedBefore;
+    try {
+        const std::unique_ptr<word::Package> original = word::Package::openBytes(input, "input");
+        for (const std::string& part : original->partNames()) {
+            if (original->contentTypes().of(part).empty())
+                untypedBefore.insert(part);
+        }
+    } catch (const word::WordError&) {
+    }
     const std::map<std::string, std::string> before = entriesOf(input);
     const std::map<std::string, std::string> after = entriesOf(output);
     for (const std::string& part : package->partNames()) {
@@ -58,7 +69,7 @@ void requireSoundOutput(const std::string& output, const std::string& input)
         auto now = after.find(entry);
         const bool passedOn = old != before.end() && now != after.end() && old->second == now->second;
         const std::string type = package->contentTypes().of(part);
-        if (type.empty() && !passedOn)
+        if (type.empty() && !passedOn && !untypedBefore.count(part))
             fail("the part " + part + " has no content type");
         if (!isXmlPart(part, type) || passedOn || now == after.end())
             continue;

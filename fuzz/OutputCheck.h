@@ -1,7 +1,8 @@
 #pragma once
 // What the fuzzers demand of every document the engine writes: it opens again, every part has a
 // content type, and every XML part is well-formed XML with namespaces. A part that the input
-// already had, byte for byte, is the input's business and passes as it is.
+// already had, byte for byte, is the input's business and passes as it is, as does a part that
+// had no content type in the input either.
 
 #include <string>
 

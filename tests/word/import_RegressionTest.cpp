@@ -223,8 +223,8 @@ TEST(ImportNamespaces, DeclarationsOnTheSourceBodyTravelWithItsBlocks)
 }
 
 // The master binds mc to a namespace of its own: the markup-compatibility attribute it gets from
-// the import needs another prefix, declared.
-TEST(ImportNamespaces, MasterRebindingMcGetsTheIgnorableListUnderAPrefixOfItsOwn)
+// the import needs another prefix, declared, and the imported content's mc keeps its meaning.
+TEST(ImportNamespaces, MasterRebindingMcLeavesEveryPrefixMeaningWhatItMeant)
 {
     PackageBuilder master;
     std::string rebound = declarations();
@@ -234,14 +234,18 @@ TEST(ImportNamespaces, MasterRebindingMcGetsTheIgnorableListUnderAPrefixOfItsOwn
     master.part("/word/document.xml", "<w:document " + rebound + "><w:body><w:p/></w:body></w:document>",
                 "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
     PackageBuilder source;
-    source.body("<w:p w14:paraId=\"12345678\"><w:r><w:t>x</w:t></w:r></w:p>");
+    source.body("<w:p w14:paraId=\"12345678\"><w:r><mc:AlternateContent><mc:Choice Requires=\"w14\"><w:t>c</w:t>"
+                "</mc:Choice><mc:Fallback><w:t>f</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>");
     const auto [masterPackage, imported, saved] = importAndSplice(master, source);
 
     EXPECT_EQ(mainPartProblem(*saved), "");
+    const char* compatibility = "http://schemas.openxmlformats.org/markup-compatibility/2006";
     const pugi::xml_node root = saved->readXml(kMain).document_element();
     EXPECT_STREQ(root.attribute("xmlns:mc").value(), "urn:example:other");
-    EXPECT_STREQ(root.attribute("xmlns:mc1").value(), "http://schemas.openxmlformats.org/markup-compatibility/2006");
+    EXPECT_STREQ(root.attribute("xmlns:mc1").value(), compatibility);
     EXPECT_STREQ(root.attribute("mc1:Ignorable").value(), "w14 w15 w16cid");
+    const pugi::xml_node paragraph = root.select_node("//w:p[w:r/mc:AlternateContent]").node();
+    EXPECT_STREQ(paragraph.attribute("xmlns:mc").value(), compatibility);
 }
 
 TEST(ImportContentTypes, PartsWithoutOneTakeTheirExtensionsTypeOrStayBehind)

@@ -65,8 +65,7 @@ pugi::xml_node CommentImporter::destinationRoot()
     pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Comments,
                                             "/word/comments.xml", kCommentsType, "w:comments");
     if (!bridge_) {
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot_))
-            session_.warn("The namespace prefix " + prefix + " means different things in the two comment parts.");
+        reboundPrefixes_ = ns::mergeDeclarations(root, sourceRoot_);
         bridge_ = std::make_unique<RelationshipBridge>(
             session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, reltype::Comments));
     }
@@ -87,6 +86,7 @@ std::string CommentImporter::map(const std::string& sourceId)
     const std::string id = std::to_string(session_.index.nextCommentId());
     mapped_.emplace(sourceId, id);
     pugi::xml_node copy = root.append_copy(source->second);
+    ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     copy.attribute(sourceNames_->qualify(ns::W, "id").c_str()).set_value(id.c_str());
     authors_.insert(copy.attribute(sourceNames_->qualify(ns::W, "author").c_str()).value());
     remapContent(session_, copy, *sourceNames_, *bridge_);

@@ -107,6 +107,9 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
         finalSection = finalSection.previous_sibling();
     if (finalSection && sectPr != finalSection.name())
         finalSection = pugi::xml_node();
+    // Prefixes that the master binds otherwise keep the source's meaning on each block.
+    pugi::xml_node destinationRoot = destination_.xml(state_->destinationMain).document_element();
+    const std::vector<std::string> rebound = ns::mergeDeclarations(destinationRoot, sourceRoot);
     const bool bodyDeclares = std::any_of(sourceBody.attributes_begin(), sourceBody.attributes_end(),
                                           [](const pugi::xml_attribute& a) { return ns::prefixOf(a.name()) == "xmlns"; });
     for (pugi::xml_node child = sourceBody.first_child(); child;) {
@@ -115,6 +118,7 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
             pugi::xml_node copy = body.append_copy(child);
             if (bodyDeclares)
                 ns::carryDeclarations(sourceBody, copy);
+            ns::keepBindings(copy, sourceRoot, rebound);
             if (options.emptySource)
                 sourceBody.remove_child(child);
         }
@@ -124,6 +128,7 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
         pugi::xml_node copy = result.finalSection.append_copy(finalSection);
         if (bodyDeclares)
             ns::carryDeclarations(sourceBody, copy);
+        ns::keepBindings(copy, sourceRoot, rebound);
     }
 
     RelationshipBridge bridge(session, sourceMain, state_->destinationMain);
@@ -134,11 +139,6 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
     bookmarks.finish();
     fonts.finish();
     customXml.finish(bridge);
-
-    pugi::xml_node destinationRoot = destination_.xml(state_->destinationMain).document_element();
-    for (const std::string& prefix : ns::mergeDeclarations(destinationRoot, sourceRoot))
-        session.warn("The namespace prefix " + prefix + " of " + sourceName
-                     + " means something else in the master; content using it may read differently.");
     return result;
 }
 

@@ -104,6 +104,15 @@ void carryDeclarations(pugi::xml_node from, pugi::xml_node copy)
     }
 }
 
+void keepBindings(pugi::xml_node copy, pugi::xml_node sourceRoot, const std::vector<std::string>& prefixes)
+{
+    for (const std::string& prefix : prefixes) {
+        const std::string declaration = "xmlns:" + prefix;
+        if (!copy.attribute(declaration.c_str()))
+            copy.append_attribute(declaration.c_str()).set_value(sourceRoot.attribute(declaration.c_str()).value());
+    }
+}
+
 std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot)
 {
     std::vector<std::string> conflicts;

@@ -47,11 +47,15 @@ std::string declaredPrefix(pugi::xml_node root, const char* uri, const std::stri
 // from under `from` (a body that declares namespaces of its own) keeps its meaning elsewhere.
 void carryDeclarations(pugi::xml_node from, pugi::xml_node copy);
 
+// Declares on `copy` the namespace that `sourceRoot` binds to each of `prefixes` (prefixes that
+// the part the copy now sits in binds to another namespace), so that the copy keeps its meaning.
+void keepBindings(pugi::xml_node copy, pugi::xml_node sourceRoot, const std::vector<std::string>& prefixes);
+
 // Declares on `destinationRoot` every namespace that `sourceRoot` declares and the destination
 // lacks, and adds the source's ignorable prefixes to the destination's mc:Ignorable list, so that
 // content moved from one part into the other stays well-formed and readable. Returns the
-// prefixes that are bound to different namespaces in the two roots (content using them would
-// change meaning), for the caller to report.
+// prefixes that are bound to different namespaces in the two roots, for keepBindings on the
+// content copied across.
 std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot);
 
 } // namespace word::ns

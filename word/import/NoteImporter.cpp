@@ -92,9 +92,7 @@ pugi::xml_node NoteImporter::destinationRoot()
     if (!root.first_child()) // made just now, or left empty
         addSeparators(root, format);
     if (!bridge_) {
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot_))
-            session_.warn(std::string("The namespace prefix ") + prefix + " means different things in the two "
-                          + format.noun + " parts.");
+        reboundPrefixes_ = ns::mergeDeclarations(root, sourceRoot_);
         bridge_ = std::make_unique<RelationshipBridge>(
             session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, format.relationshipType));
     }
@@ -119,6 +117,7 @@ std::string NoteImporter::map(const std::string& sourceId)
     const std::string id = std::to_string(next);
     mapped_.emplace(sourceId, id);
     pugi::xml_node copy = root.append_copy(source->second);
+    ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     copy.attribute(sourceNames_->qualify(ns::W, "id").c_str()).set_value(id.c_str());
     remapContent(session_, copy, *sourceNames_, *bridge_);
     return id;

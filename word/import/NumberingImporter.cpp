@@ -74,8 +74,7 @@ pugi::xml_node NumberingImporter::destinationRoot()
     pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Numbering,
                                             "/word/numbering.xml", kNumberingType, "w:numbering");
     if (!bridge_) {
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot_))
-            session_.warn("The namespace prefix " + prefix + " means different things in the two list definitions.");
+        reboundPrefixes_ = ns::mergeDeclarations(root, sourceRoot_);
         bridge_ = std::make_unique<RelationshipBridge>(
             session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, reltype::Numbering));
     }
@@ -107,6 +106,7 @@ std::string NumberingImporter::map(const std::string& sourceNumId)
     // The schema wants picture bullets first, then list definitions, then lists.
     pugi::xml_node copy = catalog_.cleanup ? root.insert_copy_before(source->second, catalog_.cleanup)
                                            : root.append_copy(source->second);
+    ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     if (!catalog_.firstNum)
         catalog_.firstNum = copy;
     copy.attribute(wName("numId").c_str()).set_value(id.c_str());
@@ -126,6 +126,7 @@ std::string NumberingImporter::mapAbstract(const std::string& sourceAbstractId)
 
     pugi::xml_node root = destinationRoot();
     pugi::xml_node copy = catalog_.firstNum ? root.insert_copy_before(source, catalog_.firstNum) : root.append_copy(source);
+    ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     copy.attribute(wName("abstractNumId").c_str()).set_value(id.c_str());
 
     const std::string nsid = wName("nsid");
@@ -168,6 +169,7 @@ std::string NumberingImporter::mapPictureBullet(const std::string& sourceId)
         }
     }
     pugi::xml_node copy = first ? root.insert_copy_before(source->second, first) : root.append_copy(source->second);
+    ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     copy.attribute(wName("numPicBulletId").c_str()).set_value(id.c_str());
     remapContent(session_, copy, *sourceNames_, *bridge_);
     return id;

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace word {
 
@@ -56,6 +57,7 @@ private:
     std::map<std::string, std::string> mappedPictureBullets_;
     std::string sourcePart_;
     std::unique_ptr<RelationshipBridge> bridge_;
+    std::vector<std::string> reboundPrefixes_; // bound otherwise in the destination's list part
 };
 
 } // namespace word

@@ -112,8 +112,7 @@ pugi::xml_node StyleImporter::destinationRoot()
                                             "/word/styles.xml", kStylesType, "w:styles");
     if (!bridge_) {
         const pugi::xml_node sourceRoot = sourceDocument_ ? sourceDocument_->document_element() : pugi::xml_node();
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot))
-            session_.warn("The namespace prefix " + prefix + " means different things in the two style sheets.");
+        reboundPrefixes_ = ns::mergeDeclarations(root, sourceRoot);
         bridge_ = std::make_unique<RelationshipBridge>(session_, sourcePart_, session_.destination.relatedPart(
                                                                                   session_.destinationMain, reltype::Styles));
     }
@@ -141,6 +140,8 @@ std::string StyleImporter::map(const std::string& sourceId)
     imported_.insert(sourceId);
 
     pugi::xml_node copy = destinationRoot().append_copy(source->second);
+    if (sourceDocument_)
+        ns::keepBindings(copy, sourceDocument_->document_element(), reboundPrefixes_);
     copy.attribute(sourceNames_->qualify(ns::W, "styleId").c_str()).set_value(id.c_str());
     copy.remove_attribute(sourceNames_->qualify(ns::W, "default").c_str());
     remapContent(session_, copy, *sourceNames_, *bridge_);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace word {
 
@@ -63,6 +64,7 @@ private:
     std::string sourceDefaultNeedingName_;
     std::string sourcePart_;
     std::unique_ptr<RelationshipBridge> bridge_; // made, with the namespaces merged, on the first style copied
+    std::vector<std::string> reboundPrefixes_;   // bound otherwise in the destination's style sheet
 };
 
 } // namespace word

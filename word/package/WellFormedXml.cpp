@@ -63,39 +63,48 @@ bool isCharacterData(std::string_view text)
     return true;
 }
 
-// A name as XML with namespaces allows it: characters that may stand in a name, not starting
-// with one that may not start it, at most one colon and not at either end.
-bool isQualifiedName(std::string_view name)
+bool mayNotStartAName(char c)
 {
-    if (name.empty() || !isCharacterData(name))
-        return false;
-    const char first = name.front();
-    if ((first >= '0' && first <= '9') || first == '-' || first == '.')
-        return false;
-    for (char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80 && !(std::isalnum(byte) || c == '_' || c == '-' || c == '.' || c == ':'))
+    return (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// A name split at its colon.
+struct QualifiedName {
+    std::string_view prefix; // "" when none
+    std::string_view local;
+};
+
+// Splits `name` when XML with namespaces allows it, in one pass: characters that may stand in a
+// name, none at the start that may not start one, at most one colon and not at either end.
+bool splitName(std::string_view name, QualifiedName& split)
+{
+    std::size_t colon = std::string_view::npos;
+    for (std::size_t at = 0; at < name.size();) {
+        const auto byte = static_cast<unsigned char>(name[at]);
+        if (byte >= 0x80) {
+            if (!isXmlCharacter(nextCodePoint(name, at)))
+                return false;
+            continue;
+        }
+        if (byte == ':') {
+            if (colon != std::string_view::npos)
+                return false;
+            colon = at;
+        } else if (!(std::isalnum(byte) || byte == '_' || byte == '-' || byte == '.')) {
             return false;
+        }
+        ++at;
     }
-    const std::size_t colon = name.find(':');
-    if (colon == std::string_view::npos)
-        return true;
-    if (colon == 0 || colon + 1 == name.size() || name.find(':', colon + 1) != std::string_view::npos)
+    if (name.empty() || mayNotStartAName(name.front()))
         return false;
-    const char localFirst = name[colon + 1];
-    return !((localFirst >= '0' && localFirst <= '9') || localFirst == '-' || localFirst == '.');
-}
-
-std::string_view prefixOf(std::string_view name)
-{
-    const std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
-}
-
-std::string_view localOf(std::string_view name)
-{
-    const std::size_t colon = name.find(':');
-    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+    if (colon == std::string_view::npos) {
+        split = {{}, name};
+        return true;
+    }
+    if (colon == 0 || colon + 1 == name.size() || mayNotStartAName(name[colon + 1]))
+        return false;
+    split = {name.substr(0, colon), name.substr(colon + 1)};
+    return true;
 }
 
 class Checker : public pugi::xml_tree_walker {
@@ -108,6 +117,7 @@ public:
         while (!scopes_.empty() && scopes_.back().level >= level) {
             bindings_.resize(scopes_.back().firstBinding);
             scopes_.pop_back();
+            ++generation_;
         }
         switch (node.type()) {
         case pugi::node_element:
@@ -134,59 +144,73 @@ private:
         return false;
     }
 
-    // The namespace a prefix stands for where the walk is; "" when unbound.
-    std::string_view uriOf(std::string_view prefix) const
+    // The namespace a prefix stands for where the walk is; "" when unbound. Nearly every name
+    // has the prefix of the one before, so the last answer is kept until the bindings change.
+    std::string_view uriOf(std::string_view prefix)
     {
         if (prefix == "xml")
             return kXmlNamespace;
+        if (cachedFor_ == generation_ && cachedPrefix_ == prefix)
+            return cachedUri_;
+        std::string_view uri;
         for (auto binding = bindings_.rbegin(); binding != bindings_.rend(); ++binding) {
-            if (binding->first == prefix)
-                return binding->second;
+            if (binding->first == prefix) {
+                uri = binding->second;
+                break;
+            }
         }
-        return {};
+        cachedFor_ = generation_;
+        cachedPrefix_ = prefix;
+        cachedUri_ = uri;
+        return uri;
     }
 
     bool element(pugi::xml_node node, std::size_t level)
     {
         const std::string_view name = node.name();
-        if (!isQualifiedName(name))
+        QualifiedName elementName;
+        if (!splitName(name, elementName))
             return fail("the element name \"" + std::string(name) + "\" is not a valid name");
-        scopes_.push_back({level, bindings_.size()});
+        // Declarations first: an attribute may use a prefix declared after it.
+        const std::size_t bindingsBefore = bindings_.size();
+        attributes_.clear();
         for (pugi::xml_attribute attribute : node.attributes()) {
             const std::string_view attributeName = attribute.name();
-            if (!isQualifiedName(attributeName))
+            const std::string_view value = attribute.value();
+            QualifiedName split;
+            if (!splitName(attributeName, split))
                 return fail("the attribute name \"" + std::string(attributeName) + "\" on " + std::string(name) + " is not a valid name");
-            if (!isCharacterData(attribute.value()))
+            if (!isCharacterData(value))
                 return fail("the attribute " + std::string(attributeName) + " on " + std::string(name)
                             + " holds a character that XML does not allow");
-            if (prefixOf(attributeName) == "xmlns" && !declaration(localOf(attributeName), attribute.value()))
+            if (split.prefix == "xmlns" && !declaration(split.local, value))
                 return false;
-            if (attributeName == "xmlns" && (attribute.value() == kXmlNamespace || attribute.value() == kXmlnsNamespace))
+            if (split.prefix.empty() && split.local == "xmlns" && (value == kXmlNamespace || value == kXmlnsNamespace))
                 return fail("the default namespace is bound to a reserved namespace");
+            attributes_.push_back({attributeName, split});
         }
-        const std::string_view elementPrefix = prefixOf(name);
-        if (elementPrefix == "xmlns")
+        // Only an element that declares something opens a scope to close after it.
+        if (bindings_.size() != bindingsBefore)
+            scopes_.push_back({level, bindingsBefore});
+        if (elementName.prefix == "xmlns")
             return fail("the element " + std::string(name) + " uses the reserved prefix xmlns");
-        if (!elementPrefix.empty() && uriOf(elementPrefix).empty())
+        if (!elementName.prefix.empty() && uriOf(elementName.prefix).empty())
             return fail("the prefix of the element " + std::string(name) + " is not declared");
 
-        // Attributes are unique by name and by namespace and local name.
-        std::vector<std::pair<std::string_view, std::string_view>> seen;
-        for (pugi::xml_attribute attribute : node.attributes()) {
-            const std::string_view attributeName = attribute.name();
-            const std::string_view prefix = prefixOf(attributeName);
-            std::string_view space;
-            if (prefix == "xmlns" || (prefix.empty() && attributeName == "xmlns"))
-                space = kXmlnsNamespace;
-            else if (!prefix.empty() && (space = uriOf(prefix)).empty())
-                return fail("the prefix of the attribute " + std::string(attributeName) + " on " + std::string(name)
+        // Attributes are unique by namespace and local name (so by name too).
+        for (std::size_t index = 0; index < attributes_.size(); ++index) {
+            Attribute& attribute = attributes_[index];
+            const QualifiedName& split = attribute.name;
+            if (split.prefix == "xmlns" || (split.prefix.empty() && split.local == "xmlns"))
+                attribute.space = kXmlnsNamespace;
+            else if (!split.prefix.empty() && (attribute.space = uriOf(split.prefix)).empty())
+                return fail("the prefix of the attribute " + std::string(attribute.written) + " on " + std::string(name)
                             + " is not declared");
-            const std::string_view local = prefix.empty() && attributeName != "xmlns" ? attributeName : localOf(attributeName);
-            for (const auto& [otherSpace, otherLocal] : seen) {
-                if (otherSpace == space && otherLocal == local)
-                    return fail("the element " + std::string(name) + " has the attribute " + std::string(attributeName) + " twice");
+            for (std::size_t other = 0; other < index; ++other) {
+                if (attributes_[other].space == attribute.space && attributes_[other].name.local == split.local)
+                    return fail("the element " + std::string(name) + " has the attribute " + std::string(attribute.written)
+                                + " twice");
             }
-            seen.emplace_back(space, local);
         }
         return true;
     }
@@ -200,11 +224,22 @@ private:
         if ((prefix == "xml") != (uri == kXmlNamespace) || uri == kXmlnsNamespace)
             return fail("the prefix " + std::string(prefix) + " is bound to a reserved namespace or the other way round");
         bindings_.emplace_back(prefix, uri);
+        ++generation_;
         return true;
     }
 
     std::vector<Scope> scopes_;
     std::vector<std::pair<std::string_view, std::string_view>> bindings_;
+    struct Attribute {
+        std::string_view written;
+        QualifiedName name;
+        std::string_view space = {};
+    };
+    std::vector<Attribute> attributes_; // of the element being checked
+    std::size_t generation_ = 0; // counts the changes of bindings_
+    std::size_t cachedFor_ = static_cast<std::size_t>(-1);
+    std::string_view cachedPrefix_;
+    std::string_view cachedUri_;
 };
 
 std::string wellFormednessProblem(pugi::xml_node document)

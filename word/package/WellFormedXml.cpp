@@ -1,6 +1,7 @@
 #include "WellFormedXml.h"
 
-#include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -48,10 +49,24 @@ bool isXmlCharacter(long c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// True when none of the eight bytes at `at` is below 0x20 or above 0x7F.
+bool isPlainAscii(const char* at)
+{
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    return ((bytes | (bytes - 0x20 * ones)) & highs) == 0;
+}
+
 bool isCharacterData(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
-        // Plain ASCII is the common case: no decoding for it.
+        // Plain ASCII is the common case: no decoding for it, eight bytes at a time.
+        if (at + 8 <= text.size() && isPlainAscii(text.data() + at)) {
+            at += 8;
+            continue;
+        }
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte >= 0x20 && byte < 0x80) {
             ++at;
@@ -61,6 +76,11 @@ bool isCharacterData(std::string_view text)
             return false;
     }
     return true;
+}
+
+bool isAsciiNameCharacter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
 
 bool mayNotStartAName(char c)
@@ -90,7 +110,7 @@ bool splitName(std::string_view name, QualifiedName& split)
             if (colon != std::string_view::npos)
                 return false;
             colon = at;
-        } else if (!(std::isalnum(byte) || byte == '_' || byte == '-' || byte == '.')) {
+        } else if (!isAsciiNameCharacter(byte)) {
             return false;
         }
         ++at;

@@ -267,3 +267,26 @@ TEST(ImportContentTypes, PartsWithoutOneTakeTheirExtensionsTypeOrStayBehind)
         << imported.warnings[0];
     EXPECT_TRUE(danglingReferences(*saved).empty());
 }
+
+// A renamed bookmark keeps within the 40 characters a name may have by cutting between
+// characters, not inside one's bytes, and the fields that name it follow.
+TEST(ImportBookmarks, ARenamedNameIsCutBetweenCharacters)
+{
+    std::string name;
+    for (int i = 0; i < 40; ++i)
+        name += "\xE2\x82\xAC"; // three bytes each
+    const std::string bookmark = "<w:bookmarkStart w:id=\"0\" w:name=\"" + name + "\"/><w:r><w:t>x</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>";
+    PackageBuilder master;
+    master.body("<w:p>" + bookmark + "</w:p>");
+    PackageBuilder source;
+    source.body("<w:p>" + bookmark + "<w:fldSimple w:instr=\" REF " + name + " \"><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>");
+    const auto [masterPackage, imported, saved] = importAndSplice(master, source);
+
+    std::string renamed;
+    for (int i = 0; i < 38; ++i)
+        renamed += "\xE2\x82\xAC";
+    renamed += "_1";
+    EXPECT_EQ(values(imported.body(), "//w:bookmarkStart/@w:name"), (std::vector<std::string>{renamed}));
+    EXPECT_EQ(values(imported.body(), "//w:fldSimple/@w:instr"), (std::vector<std::string>{" REF " + renamed + " "}));
+    EXPECT_EQ(mainPartProblem(*saved), "");
+}

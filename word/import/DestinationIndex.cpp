@@ -2,6 +2,7 @@
 
 #include "Namespaces.h"
 #include "TreeWalk.h"
+#include "model/Utf8.h"
 #include "package/WordError.h"
 
 #include <algorithm>
@@ -107,10 +108,13 @@ std::string DestinationIndex::claimBookmarkName(const std::string& wanted)
     if (bookmarkNames_.insert(upper(wanted)).second)
         return wanted;
     int& suffix = nextSuffix_.try_emplace(upper(wanted), 1).first->second;
+    // The limit counts characters: the name is cut between them, never inside one's bytes.
+    const std::u32string characters = utf8::decode(wanted);
     std::string name;
     do {
         const std::string tail = "_" + std::to_string(suffix++);
-        name = wanted.substr(0, std::min(wanted.size(), kMaxBookmarkName - tail.size())) + tail;
+        const std::size_t kept = std::min(characters.size(), kMaxBookmarkName - tail.size());
+        name = utf8::encode(std::u32string_view(characters).substr(0, kept)) + tail;
     } while (!bookmarkNames_.insert(upper(name)).second);
     return name;
 }

@@ -108,7 +108,8 @@ TEST(ImportStyles, DifferentDocumentDefaultsAreReported)
                       .open("big.docx");
     const word::ImportedBody imported = FragmentImporter(*master).import(*source);
     ASSERT_EQ(imported.warnings.size(), 1u);
-    EXPECT_NE(imported.warnings[0].find("big.docx"), std::string::npos);
+    EXPECT_EQ(imported.warnings[0].document, "big.docx");
+    EXPECT_NE(imported.warnings[0].text.find("default font"), std::string::npos) << imported.warnings[0].text;
 }
 
 TEST(ImportLists, ListsGetNewIdsAndSignaturesAndKeepTheirFormat)
@@ -184,7 +185,7 @@ TEST(ImportLists, UnreadableListPartIsReportedAndTheTextStillArrives)
     const word::ImportedBody imported = FragmentImporter(*master).import(*source);
     EXPECT_EQ(values(imported.body(), "//w:t").at(0), "listed");
     ASSERT_FALSE(imported.warnings.empty());
-    EXPECT_EQ(imported.warnings[0], "The list definitions of the document could not be read; its lists lose their numbers.");
+    EXPECT_EQ(imported.warnings[0].text, "The list definitions of the document could not be read; its lists lose their numbers.");
 }
 
 TEST(ImportLists, ParagraphsListedThroughAStyleTheMasterAlsoHasKeepTheirOwnList)

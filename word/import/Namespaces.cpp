@@ -89,7 +89,7 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
     std::vector<std::string> conflicts;
     std::set<std::string> declared;
     for (pugi::xml_attribute attribute : sourceRoot.attributes()) {
-        if (!isDeclaration(attribute.name()))
+        if (!isDeclaration(attribute.name()) || std::strcmp(attribute.value(), Gathering) == 0)
             continue;
         pugi::xml_attribute existing = destinationRoot.attribute(attribute.name());
         if (!existing)
@@ -117,7 +117,7 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
         bool known = false;
         for (const std::string& present : prefixes)
             known = known || present == prefix;
-        if (!known && destinationRoot.attribute(("xmlns:" + prefix).c_str()))
+        if (!known && destinationRoot.attribute(("xmlns:" + prefix).c_str()) && prefix != GatheringPrefix)
             prefixes.push_back(prefix);
     }
     std::string joined;
@@ -125,6 +125,24 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
         joined += (joined.empty() ? "" : " ") + prefix;
     ignorable.set_value(joined.c_str());
     return conflicts;
+}
+
+void declareGathering(pugi::xml_node root)
+{
+    const std::string declaration = std::string("xmlns:") + GatheringPrefix;
+    if (root.attribute(declaration.c_str()))
+        return;
+    root.append_attribute(declaration.c_str()) = Gathering;
+    const NamespaceMap names(root);
+    const std::string ignorableName = names.qualify(MC, "Ignorable");
+    const std::string mcDeclaration = "xmlns:" + std::string(prefixOf(ignorableName.c_str()));
+    if (!root.attribute(mcDeclaration.c_str()))
+        root.append_attribute(mcDeclaration.c_str()) = MC;
+    pugi::xml_attribute ignorable = root.attribute(ignorableName.c_str());
+    if (!ignorable)
+        ignorable = root.append_attribute(ignorableName.c_str());
+    const std::string value = ignorable.value();
+    ignorable.set_value((value.empty() ? std::string(GatheringPrefix) : value + " " + GatheringPrefix).c_str());
 }
 
 } // namespace word::ns

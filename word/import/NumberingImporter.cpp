@@ -95,7 +95,7 @@ std::string NumberingImporter::map(const std::string& sourceNumId)
         ? std::string()
         : source->second.child(wName("abstractNumId").c_str()).attribute(wName("val").c_str()).value();
     if (!sourceAbstracts_.count(sourceAbstractId)) {
-        session_.warn("The list " + sourceNumId + " of " + session_.sourceName
+        session_.warn("The list " + sourceNumId
                       + " has no definition; its paragraphs are carried without list numbers.");
         return mappedNums_.emplace(sourceNumId, "0").first->second;
     }

@@ -126,8 +126,7 @@ bool PartCopier::copyXmlPart(const std::string& sourcePart, const std::string& d
     std::string bytes = session_.source.bytes(sourcePart);
     pugi::xml_document parsed;
     if (!parsed.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions)) {
-        session_.warn("The part " + sourcePart + " of " + session_.sourceName
-                      + " is not well-formed XML and was left out.");
+        session_.warn("The part " + sourcePart + " is not well-formed XML and was left out.");
         return false;
     }
     // The part is in the destination before its relationships are carried: parts they reach

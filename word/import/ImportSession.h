@@ -59,6 +59,8 @@ struct ImportSession {
 
     // w14:paraId values of the source and what they became (for the comment extension parts).
     std::map<std::string, std::string> paragraphIds;
+    // VML shape and shape type ids of the source and what they became.
+    std::map<std::string, std::string> shapeIds;
 
     void warn(std::string sentence) { warnings.push_back({sourceName, std::move(sentence)}); }
 };

@@ -16,6 +16,7 @@ inline constexpr const char* W = "http://schemas.openxmlformats.org/wordprocessi
 inline constexpr const char* R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 inline constexpr const char* MC = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 inline constexpr const char* O = "urn:schemas-microsoft-com:office:office";
+inline constexpr const char* V = "urn:schemas-microsoft-com:vml";
 // Our own marks in a gathering document (an ignorable namespace, never carried into another
 // document): see kSectionSourceAttribute.
 inline constexpr const char* Gathering = "urn:tessolvane:gathering";

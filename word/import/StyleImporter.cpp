@@ -147,6 +147,12 @@ std::string StyleImporter::map(const std::string& sourceId)
     return id;
 }
 
+bool StyleImporter::copiesStyle(const std::string& sourceId)
+{
+    map(sourceId);
+    return imported_.count(sourceId) > 0;
+}
+
 std::optional<StyleImporter::ListMembership> StyleImporter::listLostByMatching(const std::string& sourceId)
 {
     auto source = sourceStyles_.find(sourceId);

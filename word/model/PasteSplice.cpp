@@ -10,6 +10,7 @@ namespace word::paste {
 
 namespace {
 
+using sections::Kinds;
 using sections::References;
 
 bool named(pugi::xml_node node, const char* name)
@@ -57,12 +58,11 @@ void joinStart(pugi::xml_node section, pugi::xml_node previous, pugi::xml_node c
         edit::deleteCharacter(closing, text::length(closing) - 1);
 }
 
-// The pasted first section, which starts at `firstBlock`, shows no header or footer of the
-// content before it: what it would inherit points at an empty part instead.
-void hideInherited(pugi::xml_node section, pugi::xml_node firstBlock, const SectionParts& parts)
+// The pasted first section shows no header or footer of the content before it: each kind it
+// would inherit (`inherited`) points at an empty part instead.
+void hideInherited(pugi::xml_node section, const Kinds& inherited, const SectionParts& parts)
 {
     const References own = sections::ownReferences(section);
-    const References inherited = sections::inheritedAt(firstBlock);
     for (std::size_t kind = 0; kind < sections::kReferenceKinds; ++kind) {
         if (!own[kind] && inherited[kind])
             sections::addReference(section, kind, {}, parts.emptyPart, parts.idAttribute.c_str());
@@ -156,7 +156,7 @@ Point splice(pugi::xml_node body, Point at, pugi::xml_node blocks, pugi::xml_nod
         pointSection = {};
         return spliceInContainer(container, at, blocks, move);
     }
-    if (!body.child("w:sectPr"))
+    if (!sections::finalOf(body))
         body.append_child("w:sectPr");
 
     pugi::xml_node before = at.paragraph;
@@ -171,10 +171,16 @@ Point splice(pugi::xml_node body, Point at, pugi::xml_node blocks, pugi::xml_nod
         if (!section)
             section = pointSection ? pointSection : sections::governing(after, body);
     } else {
-        section = body.child("w:sectPr");
+        section = sections::finalOf(body);
     }
     const bool sectionEndsAfter = after && section == edit::sectionPropertiesOf(after);
-    const References shownBefore = inEffect(section, before);
+    References shownBefore; // what the section at the point shows: only a paste inside the body needs it
+    if (after)
+        shownBefore = inEffect(section, before);
+    // What a gathering knows of the end of its body holds as long as the paste is at the end.
+    const std::optional<Kinds> knownAtEnd = parts.kindsAtEnd && wholeParagraph ? *parts.kindsAtEnd : std::nullopt;
+    if (parts.kindsAtEnd)
+        parts.kindsAtEnd->reset();
 
     pugi::xml_node firstInserted;
     pugi::xml_node lastInserted;
@@ -220,12 +226,16 @@ Point splice(pugi::xml_node body, Point at, pugi::xml_node blocks, pugi::xml_nod
         if (text::isParagraph(b))
             firstSection = edit::sectionPropertiesOf(b);
     }
+    // The kinds of header and footer in effect where the pasted content starts.
+    Kinds inheritedKinds{};
+    if (previousSection)
+        inheritedKinds = sectionSplit && knownAtEnd ? *knownAtEnd : sections::kindsOf(sections::inheritedAt(firstInserted));
     auto joinFirst = [&](pugi::xml_node lastSection) {
         if (!firstSection)
             firstSection = lastSection;
         if (previousSection) {
             joinStart(firstSection, previousSection, closing);
-            hideInherited(firstSection, firstInserted, parts);
+            hideInherited(firstSection, inheritedKinds, parts);
         }
     };
 
@@ -239,6 +249,19 @@ Point splice(pugi::xml_node body, Point at, pugi::xml_node blocks, pugi::xml_nod
         body.remove_child(section);
         joinFirst(lastSection);
         pointSection = lastSection;
+        if (parts.kindsAtEnd) {
+            // In effect at the end now: what was before, and what the pasted sections bring.
+            Kinds atEnd = inheritedKinds;
+            for (pugi::xml_node b = firstInserted; b; b = text::nextElement(b)) {
+                pugi::xml_node sectPr = text::isParagraph(b) ? edit::sectionPropertiesOf(b) : pugi::xml_node();
+                if (b == lastSection)
+                    sectPr = lastSection;
+                const Kinds own = sections::kindsOf(sections::ownReferences(sectPr));
+                for (std::size_t kind = 0; kind < sections::kReferenceKinds; ++kind)
+                    atEnd[kind] = atEnd[kind] || own[kind];
+            }
+            *parts.kindsAtEnd = atEnd;
+        }
         return Point{last, text::length(last)};
     }
 
@@ -274,7 +297,7 @@ Point splice(pugi::xml_node body, Point at, pugi::xml_node blocks, pugi::xml_nod
         pointSection = lastSection;
     } else {
         body.remove_child(after);
-        pugi::xml_node final = body.child("w:sectPr");
+        pugi::xml_node final = sections::finalOf(body);
         pointSection = body.insert_copy_after(lastSection, final);
         body.remove_child(final);
         edit::setSectionProperties(last, {});

@@ -6,10 +6,13 @@
 // still ends with a paragraph. Appending at the end of the document puts the blocks after the
 // last paragraph instead, which stays whole. Sections join as Sections.h describes.
 
+#include "Sections.h"
+
 #include <pugixml.hpp>
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace word::paste {
@@ -25,6 +28,10 @@ struct SectionParts {
     std::function<std::string(bool footer)> emptyPart;
     // The qualified name of the relationship id attribute in the main part ("r:id").
     std::string idAttribute = "r:id";
+    // The kinds of header and footer in effect at the end of the body, when known (else empty),
+    // kept up to date by splice: pastes in a row at the end then never look back through all
+    // that was gathered before them.
+    std::optional<sections::Kinds>* kindsAtEnd = nullptr;
 };
 
 // `blocks` holds the block-level content to insert (moved when it belongs to the body's own

@@ -123,6 +123,14 @@ void setOrientation(pugi::xml_node sectPr, bool landscape)
     size.attribute("w:orient").set_value(landscape ? "landscape" : "portrait");
 }
 
+pugi::xml_node finalOf(pugi::xml_node body)
+{
+    pugi::xml_node last = body.last_child();
+    while (last && last.type() != pugi::node_element)
+        last = last.previous_sibling();
+    return last && std::strcmp(last.name(), "w:sectPr") == 0 ? last : pugi::xml_node();
+}
+
 pugi::xml_node governing(pugi::xml_node block, pugi::xml_node body)
 {
     for (pugi::xml_node b = block; b; b = text::nextElement(b)) {
@@ -133,7 +141,7 @@ pugi::xml_node governing(pugi::xml_node block, pugi::xml_node body)
         if (std::strcmp(b.name(), "w:sectPr") == 0)
             return b;
     }
-    return body.child("w:sectPr");
+    return finalOf(body);
 }
 
 std::vector<pugi::xml_node> all(pugi::xml_node body)
@@ -145,7 +153,7 @@ std::vector<pugi::xml_node> all(pugi::xml_node body)
                 result.push_back(sectPr);
         }
     }
-    if (pugi::xml_node final = body.child("w:sectPr"))
+    if (pugi::xml_node final = finalOf(body))
         result.push_back(final);
     return result;
 }
@@ -181,6 +189,14 @@ void setStartType(pugi::xml_node sectPr, const char* type)
     if (!node.attribute("w:val"))
         node.append_attribute("w:val");
     node.attribute("w:val").set_value(type);
+}
+
+Kinds kindsOf(const References& references)
+{
+    Kinds kinds{};
+    for (std::size_t kind = 0; kind < kReferenceKinds; ++kind)
+        kinds[kind] = static_cast<bool>(references[kind]);
+    return kinds;
 }
 
 References ownReferences(pugi::xml_node sectPr)

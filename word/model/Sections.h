@@ -52,6 +52,9 @@ bool isLandscape(pugi::xml_node sectPr);
 // with right) when they do not match the orientation yet.
 void setOrientation(pugi::xml_node sectPr, bool landscape);
 
+// The body's own w:sectPr (its last element), or null. Found from the end: a long body is not walked.
+pugi::xml_node finalOf(pugi::xml_node body);
+
 // The w:sectPr that governs `block` (a child of `body`), or null when the body has none.
 pugi::xml_node governing(pugi::xml_node block, pugi::xml_node body);
 
@@ -68,6 +71,9 @@ void setStartType(pugi::xml_node sectPr, const char* type);
 // Header and footer references by kind: headers default, first, even, then footers the same.
 inline constexpr std::size_t kReferenceKinds = 6;
 using References = std::array<pugi::xml_node, kReferenceKinds>;
+// Which kinds are present.
+using Kinds = std::array<bool, kReferenceKinds>;
+Kinds kindsOf(const References& references);
 
 // The section's own references.
 References ownReferences(pugi::xml_node sectPr);

@@ -230,7 +230,7 @@ void EngineDocument::setOrientation(int orientation)
         throw WordError("PageSetup.Orientation", name_, "the orientation must be 0 (portrait) or 1 (landscape), not " + std::to_string(orientation));
     pointSection_ = {};
     pugi::xml_node b = editableBody();
-    if (!b.child("w:sectPr"))
+    if (!sections::finalOf(b))
         b.append_child("w:sectPr");
     for (pugi::xml_node sectPr : sections::all(b))
         sections::setOrientation(sectPr, orientation == 1);
@@ -239,7 +239,7 @@ void EngineDocument::setOrientation(int orientation)
 int EngineDocument::orientation() const
 {
     requireOpen("PageSetup.Orientation");
-    return sections::isLandscape(body().child("w:sectPr")) ? 1 : 0;
+    return sections::isLandscape(sections::finalOf(body())) ? 1 : 0;
 }
 
 void EngineDocument::ensureParagraphAtEnd(pugi::xml_node b)
@@ -249,7 +249,7 @@ void EngineDocument::ensureParagraphAtEnd(pugi::xml_node b)
         last = last.previous_sibling();
     if (last && text::isParagraph(last))
         return;
-    if (pugi::xml_node final = b.child("w:sectPr"))
+    if (pugi::xml_node final = sections::finalOf(b))
         b.insert_child_before("w:p", final);
     else
         b.append_child("w:p");
@@ -431,7 +431,7 @@ void EngineDocument::paste(const char* call)
         start_ = paste::splice(b, start_, imported.body(), imported.sectionProperties(), appending_, pointSection_,
                                sectionParts());
         // Appended whole: its last section is now the body's, marked with where it came from.
-        if (appending_ && pointSection_ && pointSection_ == b.child("w:sectPr")) {
+        if (appending_ && pointSection_ && pointSection_ == sections::finalOf(b)) {
             ns::declareGathering(b.parent());
             pointSection_.remove_attribute(kSectionSourceAttribute);
             pointSection_.append_attribute(kSectionSourceAttribute) = sourceName.c_str();
@@ -455,6 +455,7 @@ paste::SectionParts EngineDocument::sectionParts()
         root.append_attribute("xmlns:r") = ns::R; // a document that names no other part declares none
     parts.idAttribute = ns::NamespaceMap(root).qualify(ns::R, "id");
     parts.emptyPart = [this](bool footer) { return emptyHeaderFooter(footer); };
+    parts.kindsAtEnd = &kindsAtEnd_;
     return parts;
 }
 

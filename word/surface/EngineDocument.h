@@ -107,6 +107,7 @@ private:
     bool adoptsStyleSheet_ = false;
     bool appending_ = false; // the point was moved to the end by EndKey and stayed there
     pugi::xml_node pointSection_; // the section at the point, known after a paste; else null
+    std::optional<sections::Kinds> kindsAtEnd_; // see paste::SectionParts
     std::function<void(EngineDocument&)> onClose_;
 };
 

@@ -83,6 +83,9 @@ CASES = [
          True, False,
          [Page("P", [], MASTER_BEFORE + ["GoBack-one first paragraph.", "* GoBack-one last item."]),
           Page("P", [], ["GoBack-two first paragraph.", "* GoBack-two last item."] + MASTER_AFTER)]),
+    # Nothing but an empty document, with page breaks: no paragraph, no section, no page.
+    Case("only_an_empty_document", "master_plain", ["generator_empty_body"], True, False,
+         [Page("P", [], MASTER_BEFORE + MASTER_AFTER)]),
     # VML text boxes twice, and another with the same ids: the validator finds no duplicate id.
     Case("vml_text_boxes_repeated", "master_plain", ["word_vml_box_one", "word_vml_box_two", "word_vml_box_one"],
          False, False,

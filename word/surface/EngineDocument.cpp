@@ -55,15 +55,22 @@ bool isGathering(const Package& source)
                        ns::Gathering) == 0;
 }
 
-// True when the package's body holds no block at all (python-docx's default template has none).
-bool holdsNothing(const Package& source)
+// True when a body holds nothing to see: no block at all (python-docx's default template has
+// none), or empty paragraphs only (a new document has one). Stops at the first block that shows.
+bool holdsNothing(pugi::xml_node body)
 {
-    pugi::xml_node body = source.readXml(source.mainDocumentPart()).document_element().child("w:body");
     for (pugi::xml_node block : body.children()) {
-        if (block.type() == pugi::node_element && std::strcmp(block.name(), "w:sectPr") != 0)
+        if (block.type() != pugi::node_element || std::strcmp(block.name(), "w:sectPr") == 0)
+            continue;
+        if (!text::isParagraph(block) || !edit::isBare(block))
             return false;
     }
     return true;
+}
+
+bool holdsNothing(const Package& source)
+{
+    return holdsNothing(source.readXml(source.mainDocumentPart()).document_element().child("w:body"));
 }
 
 } // namespace
@@ -343,9 +350,9 @@ void EngineDocument::insertBreak(int type)
     pugi::xml_node b = editableBody();
     ensureParagraphAtEnd(b);
     deleteSelection();
-    // Right after a page break (content that added nothing came after it) the page is already
-    // ended: a second break would make an empty page.
-    if (start_.offset > 0 && text::characters(start_.paragraph)[start_.offset - 1] == text::PageBreak)
+    // A page break ends a page: with nothing on it yet, or right after another page break (content
+    // that added nothing came between), it would make an empty page.
+    if (holdsNothing(b) || (start_.offset > 0 && text::characters(start_.paragraph)[start_.offset - 1] == text::PageBreak))
         return;
     pugi::xml_document run;
     run.load_string(kPageBreakRun);

@@ -46,10 +46,10 @@ struct Document {
     std::vector<std::string> parts; // "H:TEXT" ...
 };
 
-std::string reference(const std::string& spec, int number)
+std::string reference(const std::string& entry, int number)
 {
-    const bool footer = spec[0] == 'F';
-    const std::string type = spec[1] == 'f' ? "first" : "default";
+    const bool footer = entry[0] == 'F';
+    const std::string type = entry[1] == 'f' ? "first" : "default";
     return std::string("<w:") + (footer ? "footer" : "header") + "Reference w:type=\"" + type + "\" r:id=\"rIdHF"
          + std::to_string(number) + "\"/>";
 }
@@ -60,10 +60,10 @@ PackageBuilder build(const Document& document)
     PackageBuilder builder;
     std::string body = document.body;
     int number = 0;
-    for (const std::string& spec : document.parts) {
+    for (const std::string& entry : document.parts) {
         ++number;
-        const bool footer = spec[0] == 'F';
-        const std::string text = spec.substr(spec.find(':') + 1);
+        const bool footer = entry[0] == 'F';
+        const std::string text = entry.substr(entry.find(':') + 1);
         const std::string root = footer ? "w:ftr" : "w:hdr";
         builder.related("rIdHF" + std::to_string(number),
                         std::string("http://schemas.openxmlformats.org/officeDocument/2006/relationships/")
@@ -72,8 +72,8 @@ PackageBuilder build(const Document& document)
                         "<" + root + " " + declarations() + ">" + p(text) + "</" + root + ">",
                         std::string("application/vnd.openxmlformats-officedocument.wordprocessingml.")
                             + (footer ? "footer" : "header") + "+xml");
-        const std::string placeholder = "{" + spec.substr(0, spec.find(':')) + std::to_string(number) + "}";
-        body.replace(body.find(placeholder), placeholder.size(), reference(spec, number));
+        const std::string placeholder = "{" + entry.substr(0, entry.find(':')) + std::to_string(number) + "}";
+        body.replace(body.find(placeholder), placeholder.size(), reference(entry, number));
     }
     return builder.body(body);
 }

@@ -471,6 +471,9 @@ paste::SectionParts EngineDocument::sectionParts()
 std::string EngineDocument::emptyHeaderFooter(bool footer)
 {
     const std::string main = package_->mainDocumentPart();
+    std::string& known = emptyParts_[footer ? 1 : 0];
+    if (!known.empty() && package_->relationships(main).byId(known))
+        return known;
     const char* type = footer ? reltype::Footer : reltype::Header;
     for (const Relationship* relationship : package_->relationships(main).ofType(type)) {
         if (relationship->external)
@@ -487,7 +490,7 @@ std::string EngineDocument::emptyHeaderFooter(bool footer)
         pugi::xml_node only = root.first_child();
         if (only && !only.next_sibling() && std::strcmp(only.name(), "w:p") == 0 && !only.first_child()
             && !only.first_attribute())
-            return relationship->id;
+            return known = relationship->id;
     }
     const std::string part = package_->uniquePartName(footer ? "/word/footer.xml" : "/word/header.xml");
     pugi::xml_document& document = package_->addXmlPart(
@@ -500,7 +503,7 @@ std::string EngineDocument::emptyHeaderFooter(bool footer)
     root.append_attribute("xmlns:w") = ns::W;
     root.append_attribute("xmlns:r") = ns::R;
     root.append_child("w:p");
-    return package_->relationships(main).add(type, Package::relativeTarget(main, part));
+    return known = package_->relationships(main).add(type, Package::relativeTarget(main, part));
 }
 
 void EngineDocument::adoptStyleSheet(const Package& source)

@@ -108,6 +108,7 @@ private:
     bool appending_ = false; // the point was moved to the end by EndKey and stayed there
     pugi::xml_node pointSection_; // the section at the point, known after a paste; else null
     std::optional<sections::Kinds> kindsAtEnd_; // see paste::SectionParts
+    std::string emptyParts_[2];                 // relationship ids of the empty header and footer, once known
     std::function<void(EngineDocument&)> onClose_;
 };
 

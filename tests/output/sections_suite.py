@@ -18,6 +18,7 @@ import subprocess
 import sys
 import unittest
 import zipfile
+from concurrent.futures import ThreadPoolExecutor
 from dataclasses import dataclass, field
 
 MARKER = "<<INSERT>>"
@@ -244,14 +245,17 @@ class SectionsSuite(unittest.TestCase):
                     self.assertIn("section", lines[0])
 
     def test_parts_that_nothing_references_are_not_copied(self):
+        """Every header and footer of the main part is named by a section's reference."""
         for case in CASES:
             for runner in RUNNERS:
                 with self.subTest(case=case.name, runner=runner):
                     parts = parts_of(os.path.join(self.outputs, output_name(case, runner)))
-                    rels = b"".join(data for name, data in parts.items() if name.endswith(".rels"))
-                    for name in parts:
-                        if re.match(r"word/(header|footer)\d*\.xml$", name):
-                            self.assertIn(name.split("/")[-1].encode(), rels, name + " is referenced by nothing")
+                    rels = parts["word/_rels/document.xml.rels"].decode()
+                    document = parts["word/document.xml"].decode()
+                    for tag in re.findall(r"<Relationship [^>]*>", rels):
+                        if re.search(r'Type="[^"]*/(header|footer)"', tag):
+                            ident = re.search(r'Id="([^"]+)"', tag).group(1)
+                            self.assertIn('r:id="%s"' % ident, document, "nothing shows " + tag)
 
     def test_no_two_list_definitions_claim_one_style(self):
         for case in CASES:
@@ -270,18 +274,18 @@ class SectionsSuite(unittest.TestCase):
     def test_validator_finds_nothing_the_inputs_did_not_have(self):
         if not os.path.exists(self.validator):
             self.skipTest("the validator is not installed")
-        known = {}
+        inputs = {case.name: [os.path.join(self.inputs, name + ".docx") for name in [case.master] + case.documents]
+                  for case in CASES}
+        paths = sorted(set(path for case_inputs in inputs.values() for path in case_inputs)
+                       | {os.path.join(self.outputs, output_name(case, runner)) for case in CASES for runner in RUNNERS})
+        with ThreadPoolExecutor(max_workers=2) as pool:
+            reports = dict(zip(paths, pool.map(lambda path: validator_errors(self.validator, path), paths)))
         for case in CASES:
+            allowed = set().union(*({kind(error) for error in reports[path]} for path in inputs[case.name]))
             for runner in RUNNERS:
                 with self.subTest(case=case.name, runner=runner):
-                    inputs = [os.path.join(self.inputs, name + ".docx") for name in [case.master] + case.documents]
-                    for path in inputs:
-                        if path not in known:
-                            known[path] = {kind(error) for error in validator_errors(self.validator, path)}
-                    allowed = set().union(*(known[path] for path in inputs))
-                    new = [error for error in validator_errors(self.validator, os.path.join(
-                        self.outputs, output_name(case, runner))) if kind(error) not in allowed]
-                    self.assertEqual(new, [])
+                    output = reports[os.path.join(self.outputs, output_name(case, runner))]
+                    self.assertEqual([error for error in output if kind(error) not in allowed], [])
 
 
 def show(cli, driver, inputs, work):

@@ -19,12 +19,12 @@ void pasteClipboard(WordInstance& instance)
     }
 }
 
-void reportWarnings(WordInstance& instance, const PasteWarnings& warnings, const std::string& file)
+void reportWarnings(WordInstance& instance, const PasteWarnings& warnings)
 {
     if (!warnings)
         return;
-    for (const std::string& warning : instance.ActiveDocument().warnings())
-        warnings(file, warning);
+    for (const word::Warning& warning : instance.ActiveDocument().warnings())
+        warnings(warning);
 }
 
 // The window saves its temporary document fast rather than small.
@@ -45,14 +45,14 @@ void copyDocumentByFile(Launcher& launcher, const std::string& path)
 }
 
 void createClipboardWithDocumentByFile(Launcher& launcher, const std::string& path, const StepwiseOptions& options,
-                                       const PasteWarnings& warnings, const std::string& gathered)
+                                       const PasteWarnings& warnings)
 {
     auto instance = launcher.start();
     word::Document& document = instance->documents().add();
     instance->selection().EndKey(word::UnitStory, 0);
     document.pageSetup().setOrientation(options.portrait ? 0 : 1);
     pasteClipboard(*instance);
-    reportWarnings(*instance, warnings, gathered);
+    reportWarnings(*instance, warnings);
     if (options.pageBreaks)
         instance->selection().InsertBreak(word::BreakPage);
     saveActiveDocumentAs(*instance, path);
@@ -60,13 +60,13 @@ void createClipboardWithDocumentByFile(Launcher& launcher, const std::string& pa
 }
 
 void appendClipboardToDocumentByFile(Launcher& launcher, const std::string& path, const StepwiseOptions& options,
-                                     bool lastOne, const PasteWarnings& warnings, const std::string& gathered)
+                                     bool lastOne, const PasteWarnings& warnings)
 {
     auto instance = launcher.start();
     instance->documents().Open(path);
     instance->selection().EndKey(word::UnitStory, 0);
     pasteClipboard(*instance);
-    reportWarnings(*instance, warnings, gathered);
+    reportWarnings(*instance, warnings);
     if (options.pageBreaks) {
         instance->selection().InsertBreak(word::BreakPage);
         if (lastOne) {
@@ -88,9 +88,9 @@ void runStepwiseInsertion(Launcher& launcher, const std::string& masterPath, con
     for (std::size_t i = 1; i <= n; ++i) {
         copyDocumentByFile(launcher, documents[i - 1]);
         if (i == 1)
-            createClipboardWithDocumentByFile(launcher, temporaryPath, options, warnings, documents[i - 1]);
+            createClipboardWithDocumentByFile(launcher, temporaryPath, options, warnings);
         else
-            appendClipboardToDocumentByFile(launcher, temporaryPath, options, i == n, warnings, documents[i - 1]);
+            appendClipboardToDocumentByFile(launcher, temporaryPath, options, i == n, warnings);
     }
 
     auto master = launcher.start();
@@ -101,7 +101,7 @@ void runStepwiseInsertion(Launcher& launcher, const std::string& masterPath, con
     master->selection().MoveRight(word::UnitCharacter, 1);
     copyDocumentByFile(launcher, temporaryPath);
     pasteClipboard(*master);
-    reportWarnings(*master, warnings, masterPath);
+    reportWarnings(*master, warnings);
     masterDocument.Save();
     master->Quit();
     std::remove(temporaryPath.c_str());

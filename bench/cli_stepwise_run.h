@@ -19,9 +19,9 @@ struct StepwiseOptions {
     bool portrait = true;
 };
 
-// Told, after every paste, each warning of the document pasted into, with the file it concerns:
-// the document just gathered, or the master for the final paste.
-using PasteWarnings = std::function<void(const std::string& file, const std::string& warning)>;
+// Told, after every paste, each warning of the document pasted into; each names the document it
+// concerns.
+using PasteWarnings = std::function<void(const word::Warning& warning)>;
 
 // Changes `masterPath` in place; `temporaryPath` is the gathering document, removed at the end.
 // Unlike the window, which reports a failing step and goes on, any failure here throws

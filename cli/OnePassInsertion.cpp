@@ -28,10 +28,10 @@ void paste(word::WordInstance& instance)
     instance.selection().PasteAndFormat(0);
 }
 
-void appendWarnings(std::vector<std::string>& all, const word::Document& document)
+void appendWarnings(std::vector<DocumentWarning>& all, const word::Document& document)
 {
-    for (const std::string& warning : document.warnings())
-        all.push_back(warning);
+    for (const word::Warning& warning : document.warnings())
+        all.push_back({warning.document, warning.text});
 }
 
 // Opens the master in `instance` and leaves the insertion point right after the marker.
@@ -53,7 +53,7 @@ word::Document& openAtMarker(word::WordInstance& instance, const std::string& ma
 // the window's transfer operations: orientation before the first paste; a page break after
 // every document when asked, except that the last of two or more ends without one.
 void gather(word::Launcher& launcher, word::WordInstance& gathering, const InsertionJob& job,
-            const ProgressCallback& progress, std::vector<std::string>& warnings)
+            const ProgressCallback& progress, std::vector<DocumentWarning>& warnings)
 {
     word::Document& gathered = gathering.documents().add();
     gathering.selection().EndKey(word::UnitStory, 0);
@@ -97,10 +97,10 @@ void gather(word::Launcher& launcher, word::WordInstance& gathering, const Inser
 
 } // namespace
 
-std::vector<std::string> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
-                                         const ProgressCallback& progress)
+std::vector<DocumentWarning> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
+                                             const ProgressCallback& progress)
 {
-    std::vector<std::string> warnings;
+    std::vector<DocumentWarning> warnings;
     try {
         std::unique_ptr<word::WordInstance> masterInstance = launcher.start();
         word::Document& master = openAtMarker(*masterInstance, job.masterPath, job.marker);

@@ -7,6 +7,7 @@
 // the re-reading and re-writing of the temporary document for every document.
 
 #include "InsertRequest.h"
+#include "Warnings.h"
 #include "surface/Clipboard.h"
 #include "surface/WordInstance.h"
 
@@ -34,9 +35,9 @@ using ProgressCallback = std::function<void(std::size_t done, std::size_t total,
 // document is emptied while the master receives it instead of being held twice.
 inline constexpr word::InMemoryClipboard::Pasting kClipboardPasting = word::InMemoryClipboard::Pasting::Once;
 
-// Runs the job. Returns what the engine could not carry over (one sentence each). Throws
-// RunError; the master and the output file are then as they were.
-std::vector<std::string> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
+// Runs the job. Returns what the engine could not carry over (one sentence each, with the
+// document it concerns). Throws RunError; the master and the output file are then as they were.
+std::vector<DocumentWarning> insertInOnePass(word::Launcher& launcher, const InsertionJob& job,
                                          const ProgressCallback& progress = {});
 
 // Opens the master and finds the marker, as a run would, and changes nothing. Throws RunError.

@@ -56,7 +56,7 @@ int run(const cli::InsertRequest& request)
         const std::string name = std::filesystem::path(path).filename().string();
         progress.update(done, total, path.empty() ? "Saving" : "Inserting: " + name);
     };
-    std::vector<std::string> warnings;
+    std::vector<cli::DocumentWarning> warnings;
     try {
         warnings = cli::insertInOnePass(*launcher, job, onDocument);
     } catch (...) {

@@ -3,8 +3,9 @@
   P <text>      a paragraph (empty paragraphs are left out), then "PAGEBREAK" and "IMAGE"
                 for each page break and picture in it, in their order
   T <cells>     a table, cells joined by "|"
-  SECTION <portrait|landscape> <wide|tall>   for each section, in order, at the end: its
-                orientation and whether its page is wider than tall
+  SECTION <portrait|landscape> <wide|tall> <start>   for each section, in order, at the end:
+                its orientation, whether its page is wider than tall, and how it starts
+                (nextPage, continuous, oddPage, ...)
 
 Usage: read_docx.py FILE
 """
@@ -13,6 +14,10 @@ import sys
 from docx import Document
 from docx.enum.section import WD_ORIENT
 from docx.oxml.ns import qn
+
+
+# python-docx's WD_SECTION_START values, named as w:type names them.
+START_TYPES = {0: "continuous", 1: "nextColumn", 2: "nextPage", 3: "evenPage", 4: "oddPage"}
 
 
 def main():
@@ -33,7 +38,7 @@ def main():
     for section in doc.sections:
         orient = "landscape" if section.orientation == WD_ORIENT.LANDSCAPE else "portrait"
         shape = "wide" if section.page_width > section.page_height else "tall"
-        print("SECTION", orient, shape)
+        print("SECTION", orient, shape, START_TYPES.get(int(section.start_type), str(section.start_type)))
 
 
 if __name__ == "__main__":

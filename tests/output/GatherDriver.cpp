@@ -69,8 +69,8 @@ int main(int argc, char** argv)
         stepwise.pageBreaks = options.pageBreaks;
         stepwise.portrait = !options.landscape;
         cli_bench::runStepwiseInsertion(launcher, options.master, options.marker, options.documents, options.temp,
-                                        stepwise, [](const std::string& file, const std::string& warning) {
-                                            std::cerr << "warning (" << file << "): " << warning << '\n';
+                                        stepwise, [](const word::Warning& warning) {
+                                            std::cerr << "warning: " << warning.document << ": " << warning.text << '\n';
                                         });
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';

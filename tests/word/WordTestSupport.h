@@ -26,7 +26,7 @@ private:
 };
 
 // The document as python-docx reads it: one line per block ("P|style|text", "T|2x2|cells")
-// then one per section ("S|landscape|15840x12240"). Fails the test when python-docx cannot read it.
+// then one per section ("S|landscape|15840x12240|nextPage"). Fails the test when python-docx cannot read it.
 // With `runs`, paragraphs are given run by run with their formatting ("SE{b}").
 std::vector<std::string> readWithPythonDocx(const std::string& document, bool runs = false);
 

@@ -106,7 +106,7 @@ TEST_P(ImportSpaces, ARunHoldingOnlyASpaceKeepsIt)
 {
     const SpaceCase& spaceCase = GetParam();
     const auto [master, imported, saved] = importAndSplice(PackageBuilder(), spaceCase.source);
-    EXPECT_TRUE(imported.warnings.empty()) << imported.warnings.at(0);
+    EXPECT_TRUE(imported.warnings.empty()) << imported.warnings.at(0).text;
     const std::string part = saved->relatedPart(kMain, spaceCase.relationshipType);
     ASSERT_FALSE(part.empty());
     const std::string text = joined(values(saved->readXml(part).document_element(), "//w:t"));

@@ -78,7 +78,7 @@ std::string CommentImporter::map(const std::string& sourceId)
         return known->second;
     auto source = sourceComments_.find(sourceId);
     if (source == sourceComments_.end()) {
-        session_.warn("A reference to comment " + sourceId + " of " + session_.sourceName
+        session_.warn("A reference to comment " + sourceId
                       + " was left out: the document does not contain that comment.");
         return mapped_.emplace(sourceId, std::string()).first->second;
     }

@@ -79,6 +79,7 @@ void DestinationIndex::scanContent(pugi::xml_node root)
     const std::string paraId = names.qualify(ns::W14, "paraId");
     const std::string wId = names.qualify(ns::W, "id");
     const std::string wName = names.qualify(ns::W, "name");
+    const std::string spidName = names.qualify(ns::O, "spid");
     forEachInDocumentOrder(root, [&](pugi::xml_node node) {
         if (node.type() == pugi::node_element) {
             const std::string_view local = ns::localName(node.name());
@@ -91,6 +92,12 @@ void DestinationIndex::scanContent(pugi::xml_node root)
             }
             if (pugi::xml_attribute id = node.attribute(paraId.c_str()))
                 paragraphIds_.insert(upper(id.value()));
+            if (names.inNamespace(node.name(), ns::V)) {
+                if (pugi::xml_attribute id = node.attribute("id"))
+                    shapeIds_.insert(id.value());
+            }
+            if (pugi::xml_attribute spid = node.attribute(spidName.c_str()))
+                shapeIds_.insert(spid.value());
         }
     });
 }
@@ -124,6 +131,27 @@ std::string DestinationIndex::claimParagraphId(const std::string& wanted)
     if (!wanted.empty() && paragraphIds_.insert(upper(wanted)).second)
         return wanted;
     return freshHex(paragraphIds_);
+}
+
+std::string DestinationIndex::claimShapeId(const std::string& wanted, bool numbered)
+{
+    if (shapeIds_.insert(wanted).second)
+        return wanted;
+    std::size_t digits = wanted.size();
+    while (numbered && digits > 0 && wanted[digits - 1] >= '0' && wanted[digits - 1] <= '9')
+        --digits;
+    if (numbered && digits < wanted.size() && wanted.size() - digits < 10) {
+        for (long n = std::stol(wanted.substr(digits)) + 1;; ++n) {
+            std::string id = wanted.substr(0, digits) + std::to_string(n);
+            if (shapeIds_.insert(id).second)
+                return id;
+        }
+    }
+    for (int n = 1;; ++n) {
+        std::string id = wanted + "_" + std::to_string(n);
+        if (shapeIds_.insert(id).second)
+            return id;
+    }
 }
 
 std::string DestinationIndex::freshDurableId()

@@ -32,6 +32,10 @@ public:
     std::string claimParagraphId(const std::string& wanted);
     // A fresh w16cid:durableId, reserved.
     std::string freshDurableId();
+    // VML shape ids (v:shapetype/@id, v:shape/@id and other VML elements' ids, o:spid), unique
+    // across all content parts: `wanted` when free, else a variant of it. A numbered id
+    // ("_x0000_s1026") counts on; another gets a suffix ("_x0000_t202_1"). Reserves it.
+    std::string claimShapeId(const std::string& wanted, bool numbered);
     // A fresh w:nsid for a list definition, reserved.
     std::string freshListSignature();
 
@@ -50,6 +54,7 @@ private:
     std::set<std::string> paragraphIds_;  // upper case hex
     std::set<std::string> durableIds_;
     std::set<std::string> listSignatures_;
+    std::set<std::string> shapeIds_;
     std::mt19937 random_{20250611u};
 };
 

@@ -118,7 +118,7 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
     std::vector<std::string> conflicts;
     std::set<std::string> declared;
     for (pugi::xml_attribute attribute : sourceRoot.attributes()) {
-        if (!isDeclaration(attribute.name()))
+        if (!isDeclaration(attribute.name()) || std::strcmp(attribute.value(), Gathering) == 0)
             continue;
         pugi::xml_attribute existing = destinationRoot.attribute(attribute.name());
         if (!existing)
@@ -146,7 +146,8 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
         // under that prefix must not become ignorable.
         const std::string declaration = "xmlns:" + prefix;
         const pugi::xml_attribute bound = destinationRoot.attribute(declaration.c_str());
-        if (!known && bound && std::strcmp(bound.value(), sourceRoot.attribute(declaration.c_str()).value()) == 0)
+        if (!known && bound && prefix != GatheringPrefix
+            && std::strcmp(bound.value(), sourceRoot.attribute(declaration.c_str()).value()) == 0)
             prefixes.push_back(prefix);
     }
     std::string joined;
@@ -154,6 +155,24 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
         joined += (joined.empty() ? "" : " ") + prefix;
     ignorable.set_value(joined.c_str());
     return conflicts;
+}
+
+void declareGathering(pugi::xml_node root)
+{
+    const std::string declaration = std::string("xmlns:") + GatheringPrefix;
+    if (root.attribute(declaration.c_str()))
+        return;
+    root.append_attribute(declaration.c_str()) = Gathering;
+    const NamespaceMap names(root);
+    const std::string ignorableName = names.qualify(MC, "Ignorable");
+    const std::string mcDeclaration = "xmlns:" + std::string(prefixOf(ignorableName.c_str()));
+    if (!root.attribute(mcDeclaration.c_str()))
+        root.append_attribute(mcDeclaration.c_str()) = MC;
+    pugi::xml_attribute ignorable = root.attribute(ignorableName.c_str());
+    if (!ignorable)
+        ignorable = root.append_attribute(ignorableName.c_str());
+    const std::string value = ignorable.value();
+    ignorable.set_value((value.empty() ? std::string(GatheringPrefix) : value + " " + GatheringPrefix).c_str());
 }
 
 } // namespace word::ns

@@ -16,6 +16,11 @@ inline constexpr const char* W = "http://schemas.openxmlformats.org/wordprocessi
 inline constexpr const char* R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 inline constexpr const char* MC = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 inline constexpr const char* O = "urn:schemas-microsoft-com:office:office";
+inline constexpr const char* V = "urn:schemas-microsoft-com:vml";
+// Our own marks in a gathering document (an ignorable namespace, never carried into another
+// document): see kSectionSourceAttribute.
+inline constexpr const char* Gathering = "urn:tessolvane:gathering";
+inline constexpr const char* GatheringPrefix = "tg";
 inline constexpr const char* W14 = "http://schemas.microsoft.com/office/word/2010/wordml";
 
 // The local part of a qualified name ("w:p" gives "p").
@@ -55,8 +60,11 @@ void keepBindings(pugi::xml_node copy, pugi::xml_node sourceRoot, const std::vec
 // lacks, and adds the source's ignorable prefixes to the destination's mc:Ignorable list, so that
 // content moved from one part into the other stays well-formed and readable. Returns the
 // prefixes that are bound to different namespaces in the two roots, for keepBindings on the
-// content copied across.
+// content copied across. Our own gathering namespace is not carried.
 std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot);
+
+// Declares the gathering namespace on `root` as an ignorable one, so that the marks validate.
+void declareGathering(pugi::xml_node root);
 
 } // namespace word::ns
 

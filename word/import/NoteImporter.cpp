@@ -59,7 +59,7 @@ pugi::xml_node readSourcePart(ImportSession& session, const std::string& part, c
     try {
         return session.source.readXml(part).document_element();
     } catch (const WordError&) {
-        session.warn("The part " + part + " of " + session.sourceName + " could not be read; " + whatIsLost);
+        session.warn("The part " + part + " could not be read; " + whatIsLost);
         return {};
     }
 }
@@ -106,9 +106,8 @@ std::string NoteImporter::map(const std::string& sourceId)
     const NoteFormat& format = formatOf(kind_);
     auto source = sourceNotes_.find(sourceId);
     if (source == sourceNotes_.end()) {
-        session_.warn(std::string("A reference to ") + format.noun + " " + sourceId + " of "
-                      + session_.sourceName + " was left out: the document does not contain that "
-                      + format.noun + ".");
+        session_.warn(std::string("A reference to ") + format.noun + " " + sourceId
+                      + " was left out: the document does not contain that " + format.noun + ".");
         return mapped_.emplace(sourceId, std::string()).first->second;
     }
 

@@ -2,6 +2,7 @@
 
 #include "ContentRemapper.h"
 #include "PartCopier.h"
+#include "StyleImporter.h"
 #include "package/WordError.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ std::string NumberingImporter::map(const std::string& sourceNumId)
         ? std::string()
         : source->second.child(wName("abstractNumId").c_str()).attribute(wName("val").c_str()).value();
     if (!sourceAbstracts_.count(sourceAbstractId)) {
-        session_.warn("The list " + sourceNumId + " of " + session_.sourceName
+        session_.warn("The list " + sourceNumId
                       + " has no definition; its paragraphs are carried without list numbers.");
         return mappedNums_.emplace(sourceNumId, "0").first->second;
     }
@@ -137,6 +138,16 @@ std::string NumberingImporter::mapAbstract(const std::string& sourceAbstractId)
     if (!value)
         value = signature.append_attribute(wName("val").c_str());
     value.set_value(session_.index.freshListSignature().c_str());
+    // A level that numbers a paragraph style claims that style for this list. Where the
+    // destination's style of that name stands for the source's, it belongs to the destination's
+    // own list already: the copy lets it go (the paragraphs name this list themselves).
+    const std::string pStyle = wName("pStyle");
+    const std::string val = wName("val");
+    for (pugi::xml_node level : copy.children(wName("lvl").c_str())) {
+        pugi::xml_node style = level.child(pStyle.c_str());
+        if (style && !session_.styles->copiesStyle(style.attribute(val.c_str()).value()))
+            level.remove_child(style);
+    }
     remapContent(session_, copy, *sourceNames_, *bridge_);
     releaseSource(source);
     return id;

@@ -135,8 +135,7 @@ bool PartCopier::copyXmlPart(const std::string& sourcePart, const std::string& d
     std::string bytes = session_.source.bytes(sourcePart);
     pugi::xml_document parsed;
     if (!parseWellFormed(parsed, bytes.data(), bytes.size(), kXmlParseOptions).empty()) {
-        session_.warn("The part " + sourcePart + " of " + session_.sourceName
-                      + " is not well-formed XML and was left out.");
+        session_.warn("The part " + sourcePart + " is not well-formed XML and was left out.");
         return false;
     }
     // The part is in the destination before its relationships are carried: parts they reach

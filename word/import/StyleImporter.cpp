@@ -72,8 +72,8 @@ StyleImporter::StyleImporter(ImportSession& session, StyleCatalog& catalog)
     }
     const std::string docDefaults = sourceNames_->qualify(ns::W, "docDefaults");
     if (serialised(root.child(docDefaults.c_str())) != catalog_.docDefaults)
-        session_.warn("The default font and paragraph settings of " + session_.sourceName
-                      + " differ from the master's; its text without formatting of its own takes the master's.");
+        session_.warn("The default font and paragraph settings differ from the master's; text without formatting "
+                      "of its own takes the master's.");
 }
 
 StyleImporter::~StyleImporter() = default;
@@ -146,6 +146,12 @@ std::string StyleImporter::map(const std::string& sourceId)
     copy.remove_attribute(sourceNames_->qualify(ns::W, "default").c_str());
     remapContent(session_, copy, *sourceNames_, *bridge_);
     return id;
+}
+
+bool StyleImporter::copiesStyle(const std::string& sourceId)
+{
+    map(sourceId);
+    return imported_.count(sourceId) > 0;
 }
 
 std::optional<StyleImporter::ListMembership> StyleImporter::listLostByMatching(const std::string& sourceId)

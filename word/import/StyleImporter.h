@@ -50,6 +50,10 @@ public:
     // join the destination's list. Empty otherwise.
     std::optional<ListMembership> listLostByMatching(const std::string& sourceId);
 
+    // Whether this import copied the source style `sourceId` (else the destination's style of
+    // its name stands for it, or the source lacks it). Maps it first.
+    bool copiesStyle(const std::string& sourceId);
+
 private:
     void loadCatalog();
     pugi::xml_node destinationRoot();

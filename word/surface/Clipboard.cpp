@@ -36,7 +36,7 @@ std::string toPlainText(const std::string& text)
 
 void Clipboard::setPackage(std::shared_ptr<const Package> package)
 {
-    setContent(ClipboardContent{fragmentBytes(*package), plainTextOf(*package)});
+    setContent(ClipboardContent{fragmentBytes(*package), plainTextOf(*package), package->displayName()});
 }
 
 void InMemoryClipboard::setContent(ClipboardContent content)
@@ -81,6 +81,7 @@ void InMemoryClipboard::makeBytes() const
         return;
     content_->fragmentPackage = fragmentBytes(*package_);
     content_->plainText = plainTextOf(*package_);
+    content_->sourceName = package_->displayName();
 }
 
 std::string plainTextOf(const Package& package)

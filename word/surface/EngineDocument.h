@@ -30,7 +30,7 @@ public:
     void SaveAs(const std::string& path) override;
     void Close() override;
     std::string fullName() const override;
-    std::vector<std::string> warnings() const override { return warnings_; }
+    std::vector<Warning> warnings() const override { return warnings_; }
     void setCompressionLevel(int level) override { saveOptions_.compressionLevel = level; }
     void setScratch() override
     {
@@ -79,6 +79,11 @@ private:
     void collapseSelection();
     void deleteSelection();
     void adoptStyleSheet(const Package& source);
+    // What the section rules need of this document (see model/Sections.h).
+    paste::SectionParts sectionParts();
+    // The relationship id of an empty header (or footer) part of the main part, made when the
+    // package has none yet.
+    std::string emptyHeaderFooter(bool footer);
     // Takes the package back from the clipboard before it changes: a copy stays as it was.
     void beforeChange();
 
@@ -88,7 +93,7 @@ private:
     Clipboard& clipboard_;
     std::unique_ptr<PageSetupImpl> pageSetup_;
     std::unique_ptr<FragmentImporter> importer_;
-    std::vector<std::string> warnings_;
+    std::vector<Warning> warnings_;
     SaveOptions saveOptions_;
     paste::Point start_; // the selection; an insertion point when start_ equals end_
     paste::Point end_;
@@ -102,6 +107,8 @@ private:
     bool adoptsStyleSheet_ = false;
     bool appending_ = false; // the point was moved to the end by EndKey and stayed there
     pugi::xml_node pointSection_; // the section at the point, known after a paste; else null
+    std::optional<sections::Kinds> kindsAtEnd_; // see paste::SectionParts
+    std::string emptyParts_[2];                 // relationship ids of the empty header and footer, once known
     std::function<void(EngineDocument&)> onClose_;
 };
 

@@ -131,7 +131,7 @@ public:
         inner_.Close();
     }
     std::string fullName() const override { return inner_.fullName(); }
-    std::vector<std::string> warnings() const override { return inner_.warnings(); }
+    std::vector<Warning> warnings() const override { return inner_.warnings(); }
     void setCompressionLevel(int level) override { inner_.setCompressionLevel(level); }
     void setScratch() override { inner_.setScratch(); }
 

@@ -5,6 +5,7 @@
 // the file and the reason.
 
 #include "Clipboard.h"
+#include "package/WordError.h"
 
 #include <memory>
 #include <optional>
@@ -47,8 +48,8 @@ public:
     virtual void SaveAs(const std::string& path) = 0;
     virtual void Close() = 0;
     virtual std::string fullName() const = 0;
-    // What the last paste could not carry over.
-    virtual std::vector<std::string> warnings() const = 0;
+    // What the last paste could not carry over, each naming the document it concerns.
+    virtual std::vector<Warning> warnings() const = 0;
     // zlib level for later saves: 6 is the default, 1 fast, 0 stores the parts uncompressed.
     virtual void setCompressionLevel(int level) { (void)level; }
     // Marks a scratch document that is read again at once: later saves store its parts

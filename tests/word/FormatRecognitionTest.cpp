@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"rtf_named_docx", "rtf_named.docx", DocumentFormat::Rtf, ""},
         FileCase{"html", "html_document.html", DocumentFormat::Html, ""},
         FileCase{"plain_text_crlf", "text_document.txt", DocumentFormat::PlainText, ""},
+        FileCase{"doc_without_its_table_stream", "damaged.doc", DocumentFormat::LegacyWord, ""},
+        FileCase{"doc_cut_short", "truncated.doc", DocumentFormat::NotADocument, "damaged legacy Office document"},
         FileCase{"password_protected_doc", "protected.doc", DocumentFormat::PasswordProtected, "password"},
         FileCase{"password_protected_package", "encrypted_package.docx", DocumentFormat::PasswordProtected, "password"},
         FileCase{"legacy_spreadsheet_named_doc", "legacy_sheet.doc", DocumentFormat::NotADocument, "spreadsheet (.xls)"},

@@ -133,6 +133,21 @@ TEST_F(EndToEndTest, EveryFormatAsADocumentInOneBatch)
         at(text, "Text of the " + kind + " document.");
 }
 
+TEST_F(EndToEndTest, AConvertedDocumentKeepsItsPictureWhenConvertedOnTheSpot)
+{
+    // Not prepared: converted when opened, and its converted file removed at once; the picture
+    // must still be there when the master is saved.
+    const std::string master = copyOf("master.docx");
+    insert(master, {formatsFixture("doc_document.doc")});
+    EXPECT_EQ(starts(), 1u);
+    EXPECT_TRUE(entriesOf(temporaryRoot()).empty());
+    bool picture = false;
+    for (const std::string& entry : wordtest::readZipWithPython(master))
+        picture = picture || (entry.rfind("word/media/", 0) == 0 && entry.find("|0") == std::string::npos);
+    EXPECT_TRUE(picture) << ::testing::PrintToString(wordtest::readZipWithPython(master));
+    EXPECT_NE(wordtest::textWithLibreOffice(master, scratch).find("Text of the doc document."), std::string::npos);
+}
+
 struct MasterCase {
     const char* file;
     DocumentFormat format;

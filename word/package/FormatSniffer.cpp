@@ -149,8 +149,10 @@ Recognition recognizeZip(const ZipPeek& zip)
             std::string target = r.attribute("Target").value();
             if (!target.empty() && target[0] != '/')
                 target = "/" + target;
-            const std::string contentType = contentTypeOf(zip, target);
+            // The main part's folder tells the kind of package; its content type when the
+            // folder is not the usual one.
             const std::string where = lowered(target);
+            const std::string contentType = startsWith(where, "/word/") ? "" : contentTypeOf(zip, target);
             if (contentType.find("spreadsheetml") != std::string::npos || startsWith(where, "/xl/"))
                 return notADocument("this is a spreadsheet (.xlsx), not a word-processing document");
             if (contentType.find("presentationml") != std::string::npos || startsWith(where, "/ppt/"))

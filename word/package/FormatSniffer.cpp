@@ -4,12 +4,13 @@
 #include "PackageImpl.h"
 #include "TextDecoding.h"
 #include "WordError.h"
+#include "ZipPeek.h"
 
 #include <pugixml.hpp>
-#include <zip.h>
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@ namespace {
 
 // Enough of a file's start for every signature, a text's encoding and an XML file's root.
 constexpr std::size_t kHeadSize = 64 * 1024;
+// Enough to tell a ZIP archive, and to hold a small package's first entries.
+constexpr std::size_t kShortHeadSize = 4096;
 // A compound file is read whole to walk its directory; larger ones are no documents of ours.
 constexpr std::uint64_t kMaxCompoundFileSize = 1ull << 30;
 constexpr std::string_view kCompoundFileSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -50,46 +53,6 @@ bool startsWith(std::string_view text, std::string_view prefix)
 }
 
 // ---- ZIP archives: packages of both kinds, and everything else zipped --------------------
-
-// An archive opened by libzip for a look at a few small entries.
-class ZipPeek {
-public:
-    ZipPeek(zip_t* archive) : archive_(archive) {}
-    ~ZipPeek()
-    {
-        if (archive_)
-            zip_discard(archive_);
-    }
-    ZipPeek(const ZipPeek&) = delete;
-    ZipPeek& operator=(const ZipPeek&) = delete;
-    bool valid() const { return archive_ != nullptr; }
-
-    // The entry's first `maxBytes` inflated; empty when missing or unreadable. OPC part names
-    // match without regard to case.
-    std::optional<std::string> read(const char* name, std::size_t maxBytes) const
-    {
-        const zip_int64_t index = zip_name_locate(archive_, name, ZIP_FL_NOCASE);
-        if (index < 0)
-            return std::nullopt;
-        zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
-        if (!file)
-            return std::nullopt;
-        std::string data(maxBytes, '\0');
-        std::size_t got = 0;
-        while (got < maxBytes) {
-            const zip_int64_t n = zip_fread(file, data.data() + got, maxBytes - got);
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        zip_fclose(file);
-        data.resize(got);
-        return data;
-    }
-
-private:
-    zip_t* archive_;
-};
 
 Recognition openDocumentByMediaType(const std::string& mediaType)
 {
@@ -132,6 +95,8 @@ std::string contentTypeOf(const ZipPeek& zip, const std::string& partName)
 
 Recognition recognizeZip(const ZipPeek& zip)
 {
+    if (zip.large())
+        return is(DocumentFormat::OfficeOpenXml); // the package reader decides
     if (!zip.valid())
         return notADocument("the file starts like a ZIP archive (a .docx package) but is damaged; "
                             "use an undamaged copy, or open it in a word processor and save it again");
@@ -317,13 +282,12 @@ std::optional<Recognition> recognizeSignature(std::string_view head)
 }
 
 Recognition recognize(std::string_view head, std::uint64_t size, const std::function<std::string()>& whole,
-                      const std::function<zip_t*()>& openZip)
+                      const ZipPeek::ReadAt& readAt)
 {
     if (size == 0)
         return Recognition{DocumentFormat::Empty, "the file is empty (0 bytes); it is not a document"};
     if (startsWith(head, std::string_view("PK\x03\x04", 4)) || startsWith(head, std::string_view("PK\x05\x06", 4))) {
-        const ZipPeek zip(openZip());
-        return recognizeZip(zip);
+        return recognizeZip(ZipPeek(readAt, size));
     }
     if (startsWith(head, kCompoundFileSignature)) {
         if (size > kMaxCompoundFileSize)
@@ -354,32 +318,35 @@ Recognition recognize(std::string_view head, std::uint64_t size, const std::func
 
 Recognition recognizeFile(const std::string& path)
 {
+    // A package needs only its first bytes here, and then its directory: read a little first,
+    // the whole head only for what is recognised by its start.
     std::uint64_t size = 0;
-    const std::string head = readFileHead(path, kHeadSize, size);
-    return recognize(
-        head, size, [&] { return readWholeFile(path, kMaxCompoundFileSize); },
-        [&]() -> zip_t* {
-            int error = 0;
-            return zip_open(path.c_str(), ZIP_RDONLY, &error);
-        });
+    std::string head = readFileHead(path, kShortHeadSize, size);
+    if (size > head.size() && !startsWith(head, std::string_view("PK\x03\x04", 4)))
+        head = readFileHead(path, kHeadSize, size);
+    std::ifstream file;
+    const ZipPeek::ReadAt readAt = [&](std::uint64_t offset, std::size_t count) -> std::string {
+        if (offset + count <= head.size())
+            return head.substr(static_cast<std::size_t>(offset), count);
+        if (!file.is_open())
+            file.open(path, std::ios::binary);
+        std::string bytes(count, '\0');
+        file.clear();
+        file.seekg(static_cast<std::streamoff>(offset));
+        file.read(bytes.data(), static_cast<std::streamsize>(count));
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, file.gcount())));
+        return bytes;
+    };
+    return recognize(head, size, [&] { return readWholeFile(path, kMaxCompoundFileSize); }, readAt);
 }
 
 Recognition recognizeContent(std::string_view content)
 {
-    return recognize(
-        content.substr(0, kHeadSize), content.size(), [&] { return std::string(content); },
-        [&]() -> zip_t* {
-            zip_error_t error;
-            zip_error_init(&error);
-            zip_source_t* source = zip_source_buffer_create(content.data(), content.size(), 0, &error);
-            zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-            if (source && !archive)
-                zip_source_free(source);
-            zip_error_fini(&error);
-            return archive;
-        });
+    const ZipPeek::ReadAt readAt = [&](std::uint64_t offset, std::size_t count) {
+        return offset >= content.size() ? std::string() : std::string(content.substr(static_cast<std::size_t>(offset), count));
+    };
+    return recognize(content.substr(0, kHeadSize), content.size(), [&] { return std::string(content); }, readAt);
 }
-
 
 namespace {
 constexpr std::string_view kOle2Signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);

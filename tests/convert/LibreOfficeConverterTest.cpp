@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -229,6 +230,32 @@ TEST_F(ConverterTest, ATemporaryFolderThatCannotBeUsedIsNamed)
     EXPECT_NE(failure.find(notAFolder), std::string::npos) << failure;
     EXPECT_NE(failure.find("set TMPDIR"), std::string::npos) << failure;
     EXPECT_FALSE(fs::exists(log())); // nothing was started
+}
+
+TEST_F(ConverterTest, TwoConversionsAtOnceDoNotJoinEachOtherWithRealLibreOffice)
+{
+    // Each has a profile of its own, so the second LibreOffice does not hand its files to the
+    // first (which would end without them) and neither waits for the other.
+    settings.program.clear();
+    settings.quietLimit = 2min;
+    const std::vector<std::string> inputs = {formatsFixture("rtf_document.rtf"), formatsFixture("fodt_document.fodt")};
+    std::vector<std::string> outputs(2);
+    std::vector<int> groups(2);
+    std::vector<std::thread> runs;
+    for (std::size_t i = 0; i < 2; ++i) {
+        runs.emplace_back([&, i] {
+            LibreOfficeConverter converter(settings);
+            const auto batch = converter.toDocx({word::ConversionInput{inputs[i], word::DocumentFormat::Rtf}});
+            outputs[i] = batch->results()[0].docxPath.empty() ? batch->results()[0].failure
+                                                               : wordtest::readFile(batch->results()[0].docxPath).substr(0, 2);
+            groups[i] = converter.lastProcessGroup();
+        });
+    }
+    for (std::thread& run : runs)
+        run.join();
+    EXPECT_EQ(outputs, (std::vector<std::string>{"PK", "PK"}));
+    EXPECT_NE(groups[0], groups[1]);
+    EXPECT_TRUE(entriesOf(temporaryRoot()).empty());
 }
 
 // A small file system of its own, mounted for the test (root only).

@@ -131,6 +131,23 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"rtf", "{\\rtf1 x}", DocumentFormat::Rtf}),
     [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
 
+TEST(RecognizeFile, FindsAPackagesDirectoryBehindALongArchiveComment)
+{
+    // The directory's end record moves back by the comment's length, out of the first look at
+    // the file's tail.
+    std::string bytes = wordtest::readFile(formatsFixture("strict_document.docx"));
+    ASSERT_EQ(bytes.compare(bytes.size() - 22, 4, "PK\x05\x06"), 0); // no comment yet
+    const std::string comment(20000, 'c');
+    bytes[bytes.size() - 2] = static_cast<char>(comment.size() & 0xFF);
+    bytes[bytes.size() - 1] = static_cast<char>(comment.size() >> 8);
+    bytes += comment;
+    wordtest::ScratchFolder scratch;
+    const std::string path = scratch.file("commented.docx");
+    wordtest::writeFile(path, bytes);
+    EXPECT_EQ(recognizeFile(path).format, DocumentFormat::StrictOpenXml);
+    EXPECT_EQ(recognizeContent(bytes).format, DocumentFormat::StrictOpenXml);
+}
+
 TEST(RecognizeFile, NamesTheFileWhenItCannotBeRead)
 {
     wordtest::ScratchFolder scratch;

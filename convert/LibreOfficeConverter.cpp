@@ -193,8 +193,8 @@ std::string noRoomReason(const std::string& detail)
            + "); free some space there, or set TMPDIR to a folder with space, and try again";
 }
 
-// Runs LibreOffice on `attempts` (all Pending ones), one process for all, and again for the
-// files after one that made it hang or crash, until every file has its status.
+// Runs LibreOffice on the pending files, one process for all, and again for the files after one
+// that made it hang or crash, until every file has its status.
 void convertAll(const std::string& program, const LibreOfficeSettings& settings, const Workspace& work,
                 const std::string& convertTo, std::vector<Attempt*> pending, int& lastGroup)
 {
@@ -282,6 +282,31 @@ void convertAll(const std::string& program, const LibreOfficeSettings& settings,
     }
 }
 
+// Why a file could not be converted to a package, and what to do, for the user.
+std::string failureReason(const Attempt& attempt, DocumentFormat format, bool lowSpace)
+{
+    const std::string what = word::describeFormat(format);
+    switch (attempt.status) {
+    case Attempt::Status::NoOutput:
+        if (lowSpace)
+            return noRoomReason("almost no space left in it");
+        return "LibreOffice could not read it as " + what + "; it may be damaged or protected by a password: " + kResave;
+    case Attempt::Status::TimedOut:
+        return "LibreOffice did not finish converting it (" + what + ") within " + attempt.detail
+               + " seconds and was stopped; it may be damaged or very large: " + kResave;
+    case Attempt::Status::Crashed:
+        return "LibreOffice stopped unexpectedly (" + attempt.detail + ") while converting it (" + what + "); it may be damaged: "
+               + kResave;
+    case Attempt::Status::CannotStart:
+        if (lowSpace)
+            return noRoomReason("almost no space left in it");
+        return "LibreOffice could not start to convert it (" + what + "): " + attempt.detail
+               + "; check that LibreOffice runs (soffice --headless --version)";
+    default:
+        return noRoomReason(attempt.detail);
+    }
+}
+
 } // namespace
 
 LibreOfficeConverter::LibreOfficeConverter(LibreOfficeSettings settings)
@@ -331,9 +356,11 @@ std::unique_ptr<word::ConvertedBatch> LibreOfficeConverter::toDocx(const std::ve
         attempt.output = work.out + "/" + stem + ".docx";
         std::error_code error;
         const fs::path target = fs::absolute(inputs[i].path, error);
-        if (error || ::symlink(target.c_str(), attempt.input.c_str()) != 0) {
+        if (!error && ::symlink(target.c_str(), attempt.input.c_str()) != 0)
+            error = std::error_code(errno, std::generic_category());
+        if (error) {
             attempt.status = Attempt::Status::NoRoom;
-            attempt.detail = std::strerror(errno);
+            attempt.detail = "cannot link the file into " + work.in + ": " + error.message();
             continue;
         }
         pending.push_back(&attempt);
@@ -342,35 +369,10 @@ std::unique_ptr<word::ConvertedBatch> LibreOfficeConverter::toDocx(const std::ve
 
     const bool lowSpace = freeSpace(work.folder->path()) < kLowSpace;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        const Attempt& attempt = attempts[i];
-        const std::string what = word::describeFormat(inputs[i].format);
-        std::string& failure = results[i].failure;
-        switch (attempt.status) {
-        case Attempt::Status::Converted:
-            results[i].docxPath = attempt.output;
-            break;
-        case Attempt::Status::NoOutput:
-            failure = lowSpace ? noRoomReason("almost no space left in it")
-                               : "LibreOffice could not read it as " + what + "; it may be damaged or protected by a password: " + kResave;
-            break;
-        case Attempt::Status::TimedOut:
-            failure = "LibreOffice did not finish converting it (" + what + ") within " + attempt.detail
-                      + " seconds and was stopped; it may be damaged or very large: " + kResave;
-            break;
-        case Attempt::Status::Crashed:
-            failure = "LibreOffice stopped unexpectedly (" + attempt.detail + ") while converting it (" + what
-                      + "); it may be damaged: " + kResave;
-            break;
-        case Attempt::Status::CannotStart:
-            failure = lowSpace ? noRoomReason("almost no space left in it")
-                               : "LibreOffice could not start to convert it (" + what + "): " + attempt.detail
-                                     + "; check that LibreOffice runs (soffice --headless --version)";
-            break;
-        case Attempt::Status::NoRoom:
-        case Attempt::Status::Pending:
-            failure = noRoomReason(attempt.detail);
-            break;
-        }
+        if (attempts[i].status == Attempt::Status::Converted)
+            results[i].docxPath = attempts[i].output;
+        else
+            results[i].failure = failureReason(attempts[i], inputs[i].format, lowSpace);
     }
     // The outputs stay for the batch's owner; the rest goes now.
     std::error_code ignored;

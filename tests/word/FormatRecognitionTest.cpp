@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 namespace {
 
@@ -146,6 +147,32 @@ TEST(RecognizeFile, FindsAPackagesDirectoryBehindALongArchiveComment)
     wordtest::writeFile(path, bytes);
     EXPECT_EQ(recognizeFile(path).format, DocumentFormat::StrictOpenXml);
     EXPECT_EQ(recognizeContent(bytes).format, DocumentFormat::StrictOpenXml);
+}
+
+TEST(RecognizeContent, DamagedDirectoriesAndCutFilesGiveAnAnswer)
+{
+    // Bytes changed at random in the parts that recognition reads (the start and the end, where
+    // the directories are), and files cut short: every variant gets an answer, none a crash.
+    std::mt19937 random(13);
+    for (const char* name : {"doc_document.doc", "encrypted_package.docx", "strict_document.docx", "odt_document.odt",
+                             "word2003_document.xml"}) {
+        const std::string original = wordtest::readFile(formatsFixture(name));
+        for (int variant = 0; variant < 300; ++variant) {
+            std::string bytes = original;
+            for (int change = 0; change < 8; ++change) {
+                const std::size_t span = std::min<std::size_t>(bytes.size(), 4096);
+                std::size_t at = random() % span;
+                if (random() % 2)
+                    at = bytes.size() - 1 - at;
+                bytes[at] = static_cast<char>(random());
+            }
+            if (variant % 3 == 0)
+                bytes.resize(random() % bytes.size());
+            const Recognition recognition = recognizeContent(bytes);
+            const bool unreadable = recognition.format == DocumentFormat::NotADocument;
+            EXPECT_TRUE(!unreadable || !recognition.reason.empty()) << name << " variant " << variant;
+        }
+    }
 }
 
 TEST(RecognizeFile, NamesTheFileWhenItCannotBeRead)

@@ -2,7 +2,8 @@
 """Writes the command line's test documents with python-docx (not with our engine) into FOLDER:
 master.docx, whose marker "<<INSERT>>" is split over three runs between text that must stay as
 it is, and three small documents one.docx, two.docx, three.docx covering headings, lists, a
-table, a picture and run formatting; sections.docx with headers, footers and two sections. Also not-a-document.docx, a text file.
+table, a picture and run formatting; sections.docx with headers, footers and two sections. Also
+not-a-document.docx, binary data.
 
 Usage: make_fixtures.py FOLDER
 """
@@ -96,7 +97,8 @@ def main():
     three(folder / "three.docx")
     sections(folder / "sections.docx")
     broken_styles(folder / "one.docx", folder / "broken-styles.docx")
-    (folder / "not-a-document.docx").write_text("This is plain text, not a document.\n")
+    # Binary data (plain text would open: it is read as a document).
+    (folder / "not-a-document.docx").write_bytes(bytes(range(256)) * 4)
 
 
 if __name__ == "__main__":

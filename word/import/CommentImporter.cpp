@@ -41,7 +41,7 @@ std::string carriedType(ImportSession& session, const std::string& sourcePart)
     if (type.empty())
         type = ContentTypes::wellKnown(sourcePart);
     if (type.empty())
-        session.warn("The part " + sourcePart + " of " + session.sourceName + " has no content type and was left out.");
+        session.warn("The part " + sourcePart + " has no content type and was left out.");
     return type;
 }
 

@@ -107,8 +107,7 @@ std::string PartCopier::copy(const std::string& sourcePart, RelationshipBridge& 
     if (contentType.empty())
         contentType = ContentTypes::wellKnown(sourcePart);
     if (contentType.empty()) {
-        session_.warn("The part " + sourcePart + " of " + session_.sourceName
-                      + " has no content type and was left out.");
+        session_.warn("The part " + sourcePart + " has no content type and was left out.");
         return copies_.emplace(sourcePart, std::string()).first->second;
     }
     const std::string destinationPart = session_.destination.uniquePartName(sourcePart);

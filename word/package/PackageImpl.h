@@ -25,6 +25,8 @@ inline constexpr const char* kContentTypesEntry = "[Content_Types].xml";
 // The whole file; throws WordError("open", path, reason) when it is missing, not a regular file,
 // larger than `maxBytes` or unreadable.
 std::string readWholeFile(const std::string& path, std::uint64_t maxBytes);
+// Up to `maxBytes` from the start of the file, and its size in `fileSize`; throws as above.
+std::string readFileHead(const std::string& path, std::size_t maxBytes, std::uint64_t& fileSize);
 
 // A part's data as it lies, compressed, in the file a package was read from.
 struct EntryInFile {

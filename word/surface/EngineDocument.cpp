@@ -186,23 +186,49 @@ PageSetup& EngineDocument::pageSetup()
     return *pageSetup_;
 }
 
+void EngineDocument::setFormat(DocumentFormat format, std::shared_ptr<DocumentOpener> opener)
+{
+    opener_ = std::move(opener);
+    saveRefusal_.clear();
+    saveFormat_ = writeBackFormat(format, &saveRefusal_);
+}
+
 void EngineDocument::Save()
 {
     requireOpen("Save");
     if (path_.empty())
         throw WordError("save", name_, "the document has never been saved; it needs a file name (SaveAs)");
-    package_->saveFile(path_, saveOptions_);
-    recordSave();
+    if (!saveFormat_)
+        throw WordError("save", path_, saveRefusal_ + "; the file was not changed");
+    if (*saveFormat_ == SaveFormat::Docx) {
+        package_->saveFile(path_, saveOptions_);
+        recordSave();
+        return;
+    }
+    opener_->save(*package_, path_, *saveFormat_, saveOptions_);
+    saved_.reset(); // the file holds another format: never taken back as this package
 }
 
 void EngineDocument::SaveAs(const std::string& path)
 {
+    SaveAs(path, SaveFormat::Docx);
+}
+
+void EngineDocument::SaveAs(const std::string& path, SaveFormat format)
+{
     requireOpen("SaveAs");
-    package_->saveFile(path, saveOptions_);
+    if (format == SaveFormat::Docx)
+        package_->saveFile(path, saveOptions_);
+    else
+        opener_->save(*package_, path, format, saveOptions_);
     path_ = path;
     const auto slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
-    recordSave();
+    saveFormat_ = format;
+    if (format == SaveFormat::Docx)
+        recordSave();
+    else
+        saved_.reset();
 }
 
 void EngineDocument::Close()

@@ -4,6 +4,7 @@
 
 #include "WordInstance.h"
 
+#include "DocumentOpener.h"
 #include "import/FragmentImporter.h"
 #include "model/PasteSplice.h"
 #include "package/Package.h"
@@ -28,6 +29,7 @@ public:
     PageSetup& pageSetup() override;
     void Save() override;
     void SaveAs(const std::string& path) override;
+    void SaveAs(const std::string& path, SaveFormat format) override;
     void Close() override;
     std::string fullName() const override;
     std::vector<Warning> warnings() const override { return warnings_; }
@@ -44,6 +46,10 @@ public:
     std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> releaseToShelf();
     // Frees the content of a closed document (what a copy put on the clipboard stays there).
     void releaseContent();
+
+    // What the file held, which decides the format Save() writes; `opener` writes the formats
+    // other than packages.
+    void setFormat(DocumentFormat format, std::shared_ptr<DocumentOpener> opener);
 
     // A new document (Documents.add) takes the style sheet of the first document pasted into
     // it, as long as nothing else was put in it: gathered content keeps its own look.
@@ -95,6 +101,9 @@ private:
     std::unique_ptr<FragmentImporter> importer_;
     std::vector<Warning> warnings_;
     SaveOptions saveOptions_;
+    std::shared_ptr<DocumentOpener> opener_;
+    std::optional<SaveFormat> saveFormat_ = SaveFormat::Docx; // empty: Save() refuses, saying why
+    std::string saveRefusal_;
     paste::Point start_; // the selection; an insertion point when start_ equals end_
     paste::Point end_;
     void recordSave();

@@ -1,5 +1,6 @@
 #include "Launchers.h"
 
+#include "DocumentOpener.h"
 #include "EngineInstance.h"
 #include "RecordingInstance.h"
 #include "package/WordError.h"
@@ -44,6 +45,7 @@ EngineLauncher::EngineLauncher(Clipboard& clipboard, std::shared_ptr<const Proce
     : clipboard_(clipboard)
     , processes_(std::move(processes))
     , shelf_(std::make_shared<SavedDocumentShelf>())
+    , opener_(std::make_shared<DocumentOpener>())
 {
 }
 
@@ -54,14 +56,24 @@ EngineLauncher::EngineLauncher(Clipboard& clipboard)
 
 std::unique_ptr<WordInstance> EngineLauncher::start()
 {
-    return std::make_unique<EngineInstance>(clipboard_, shelf_);
+    return std::make_unique<EngineInstance>(clipboard_, shelf_, opener_);
+}
+
+PreparedRun EngineLauncher::prepare(const std::string& masterPath, const std::vector<std::string>& documents)
+{
+    return opener_->prepare(masterPath, documents);
+}
+
+void EngineLauncher::setConverter(std::shared_ptr<DocumentConverter> converter)
+{
+    opener_->setConverter(std::move(converter));
 }
 
 std::unique_ptr<WordInstance> EngineLauncher::attachRunning()
 {
     for (const std::string& name : processes_->processNames()) {
         if (isWordProcessorProcess(name))
-            return std::make_unique<EngineInstance>(clipboard_);
+            return std::make_unique<EngineInstance>(clipboard_, nullptr, opener_);
     }
     throw WordError("attach", "Word.Application", "no word processor is running");
 }
@@ -96,6 +108,12 @@ std::unique_ptr<WordInstance> RecordingLauncher::attachRunning()
 {
     log_->record("attach");
     return std::make_unique<RecordingInstance>(inner_.attachRunning(), log_);
+}
+
+PreparedRun RecordingLauncher::prepare(const std::string& masterPath, const std::vector<std::string>& documents)
+{
+    log_->record("prepare(" + masterPath + "," + std::to_string(documents.size()) + ")");
+    return inner_.prepare(masterPath, documents);
 }
 
 const std::vector<std::string>& RecordingLauncher::calls() const

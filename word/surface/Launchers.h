@@ -11,6 +11,8 @@
 
 namespace word {
 
+class DocumentConverter;
+class DocumentOpener;
 class SavedDocumentShelf;
 
 // The names of the running processes (as /proc/<pid>/comm and the first word of the command
@@ -48,11 +50,19 @@ public:
     // An engine instance standing for the running word processor; throws WordError("attach",
     // ...) when the process table shows none.
     std::unique_ptr<WordInstance> attachRunning() override;
+    // Converts, in one batch, the documents (and the master) that need the converter; see
+    // DocumentOpener::prepare.
+    PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents) override;
+
+    // The converter for the formats other than packages and plain text. Without one, documents
+    // in those formats fail with a message that says what to install.
+    void setConverter(std::shared_ptr<DocumentConverter> converter);
 
 private:
     Clipboard& clipboard_;
     std::shared_ptr<const ProcessTable> processes_;
     std::shared_ptr<SavedDocumentShelf> shelf_;
+    std::shared_ptr<DocumentOpener> opener_;
 };
 
 class FailingLauncher : public Launcher {
@@ -71,6 +81,8 @@ public:
 
     std::unique_ptr<WordInstance> start() override;
     std::unique_ptr<WordInstance> attachRunning() override;
+    // Recorded as "prepare(MASTER,N)" for N documents.
+    PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents) override;
 
     const std::vector<std::string>& calls() const;
     void clearCalls();

@@ -125,6 +125,11 @@ public:
         log_->record(prefix_ + ".SaveAs(" + path + ")");
         inner_.SaveAs(path);
     }
+    void SaveAs(const std::string& path, SaveFormat format) override
+    {
+        log_->record(prefix_ + ".SaveAs(" + path + "," + usualExtension(format) + ")");
+        inner_.SaveAs(path, format);
+    }
     void Close() override
     {
         log_->record(prefix_ + ".Close");

@@ -5,6 +5,9 @@
 // the file and the reason.
 
 #include "Clipboard.h"
+#include "PreparedRun.h"
+
+#include "package/DocumentFormat.h"
 #include "package/WordError.h"
 
 #include <memory>
@@ -44,8 +47,19 @@ public:
     virtual ~Document() = default;
     virtual std::unique_ptr<Range> range() = 0;
     virtual PageSetup& pageSetup() = 0;
+    // Writes the document in place, in the format it was read in.
     virtual void Save() = 0;
+    // Writes the document under `path` as an Office Open XML package, whatever the name's
+    // extension: the scratch document "temp.doc" is one.
     virtual void SaveAs(const std::string& path) = 0;
+    // Writes the document under `path` in `format` (see saveFormatForPath); later saves keep
+    // that path and format.
+    virtual void SaveAs(const std::string& path, SaveFormat format)
+    {
+        if (format != SaveFormat::Docx)
+            throw WordError("SaveAs", path, "this document can only be written as a Word document (.docx)");
+        SaveAs(path);
+    }
     virtual void Close() = 0;
     virtual std::string fullName() const = 0;
     // What the last paste could not carry over, each naming the document it concerns.
@@ -111,6 +125,15 @@ public:
     virtual std::unique_ptr<WordInstance> start() = 0;
     // The running word processor; throws WordError("attach", ...) when none runs.
     virtual std::unique_ptr<WordInstance> attachRunning() = 0;
+    // Gets a run's master and documents ready before the run opens them (documents that need the
+    // converter are converted together, once), and tells which will not open. Without anything
+    // to prepare, nothing is done.
+    virtual PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents)
+    {
+        (void)masterPath;
+        (void)documents;
+        return {};
+    }
 };
 
 } // namespace word

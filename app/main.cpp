@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     }
 
     QCoreApplication::setApplicationName(QStringLiteral("tessolvane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tessolvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.marrowick.Tessolvane"));
 
     tessolvane::QtInteraction interaction;
     tessolvane::SettingsStore settings;

@@ -141,9 +141,9 @@ Exit status:
   5  the result could not be written
 
 Examples:
-  tessolvane-insert report.docx "[[APPENDICES]]" a.docx b.docx
-  tessolvane-insert -b --landscape -o merged.docx report.docx "<<here>>" scans/
-  tessolvane-insert --dry-run -e docm report.docx "<<here>>" letters/
+  $ tessolvane-insert report.docx "[[APPENDICES]]" a.docx b.docx
+  $ tessolvane-insert -b --landscape -o merged.docx report.docx "<<here>>" scans/
+  $ tessolvane-insert --dry-run -e docm report.docx "<<here>>" letters/
 )";
 }
 

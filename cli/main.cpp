@@ -79,6 +79,10 @@ int main(int argc, char** argv)
             std::fputs(cli::helpText().c_str(), stdout);
             return cli::ExitDone;
         }
+        if (request.showVersion) {
+            std::fputs(cli::versionText().c_str(), stdout);
+            return cli::ExitDone;
+        }
         return run(request);
     } catch (const cli::UsageError& error) {
         complain(error.what());

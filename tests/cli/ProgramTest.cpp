@@ -3,6 +3,7 @@
 
 #include "CliFixture.h"
 #include "ProgramRunner.h"
+#include "TessolvaneVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,14 @@ TEST_F(ProgramTest, HelpPrintsUsageAndExitsZero)
     const ProgramResult result = insert({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out.rfind("Usage: tessolvane-insert", 0), 0u);
+    EXPECT_TRUE(result.err.empty());
+}
+
+TEST_F(ProgramTest, VersionPrintsOneLineAndExitsZero)
+{
+    const ProgramResult result = insert({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, std::string("tessolvane-insert ") + tessolvane::Version + "\n");
     EXPECT_TRUE(result.err.empty());
 }
 

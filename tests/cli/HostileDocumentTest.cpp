@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"seeds/inline-containers.docx"}},
         // A GIF without a content type takes image/gif; a part of an unknown kind stays behind.
         HostileCase{"PartsWithoutAContentType", "documents/master.docx", kFuzzMarker, {"seeds/untyped-part.docx"},
-                    "", "word/media/image2.qqq of clipboard content has no content type and was left out"}),
+                    "", "untyped-part.docx: The part /word/media/image2.qqq has no content type and was left out"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return info.param.name; });
 
 } // namespace

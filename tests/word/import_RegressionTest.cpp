@@ -263,8 +263,9 @@ TEST(ImportContentTypes, PartsWithoutOneTakeTheirExtensionsTypeOrStayBehind)
     }
     EXPECT_EQ(pictures, (std::vector<std::string>{"/word/media/picture.gif image/gif"}));
     ASSERT_EQ(imported.warnings.size(), 1u);
-    EXPECT_NE(imported.warnings[0].find("/word/media/picture.qqq of fixture.docx has no content type"), std::string::npos)
-        << imported.warnings[0];
+    EXPECT_EQ(imported.warnings[0].document, "fixture.docx");
+    EXPECT_NE(imported.warnings[0].text.find("/word/media/picture.qqq has no content type"), std::string::npos)
+        << imported.warnings[0].text;
     EXPECT_TRUE(danglingReferences(*saved).empty());
 }
 

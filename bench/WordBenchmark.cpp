@@ -121,7 +121,7 @@ void BM_Paste(benchmark::State& state)
     const auto& master = document(static_cast<std::size_t>(state.range(0)), 0);
     const auto& fragment = document(static_cast<std::size_t>(state.range(1)), static_cast<std::size_t>(state.range(2)));
     word::InMemoryClipboard clipboard;
-    clipboard.setContent(word::ClipboardContent{fragment, ""});
+    clipboard.setContent(word::ClipboardContent{fragment, "", ""});
     word::EngineDocument doc(word::Package::openBytes(master, "master"), "", "master", clipboard);
     doc.find(wordbench::Marker);
     doc.moveRight(word::UnitCharacter, 1);
@@ -138,7 +138,7 @@ void BM_FirstPaste(benchmark::State& state)
     const auto& master = document(static_cast<std::size_t>(state.range(0)), 0);
     const auto& fragment = document(static_cast<std::size_t>(state.range(1)), static_cast<std::size_t>(state.range(2)));
     word::InMemoryClipboard clipboard;
-    clipboard.setContent(word::ClipboardContent{fragment, ""});
+    clipboard.setContent(word::ClipboardContent{fragment, "", ""});
     for (auto _ : state) {
         word::EngineDocument doc(word::Package::openBytes(master, "master"), "", "master", clipboard);
         doc.find(wordbench::Marker);

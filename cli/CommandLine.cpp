@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "TessolvaneVersion.h"
+
 #include <functional>
 #include <map>
 
@@ -23,6 +25,7 @@ const std::map<std::string, Switch>& switches()
         {"--progress", [](InsertRequest& r) { r.forceProgress = true; }},
         {"--help", [](InsertRequest& r) { r.showHelp = true; }},
         {"-h", [](InsertRequest& r) { r.showHelp = true; }},
+        {"--version", [](InsertRequest& r) { r.showVersion = true; }},
     };
     return table;
 }
@@ -84,7 +87,7 @@ InsertRequest parseCommandLine(const std::vector<std::string>& arguments)
         }
     }
 
-    if (request.showHelp)
+    if (request.showHelp || request.showVersion)
         return request;
     checkExtension(request.extension);
     if (positional.size() < 3)
@@ -129,6 +132,7 @@ Options:
                         that MARKER occurs in MASTER, and write nothing
       --progress        show progress on standard error even when it is not a terminal
   -h, --help            show this help
+      --version         show the version
 
 Exit status:
   0  done
@@ -140,10 +144,15 @@ Exit status:
   5  the result could not be written
 
 Examples:
-  tessolvane-insert report.docx "[[APPENDICES]]" a.docx b.docx
-  tessolvane-insert -b --landscape -o merged.docx report.docx "<<here>>" scans/
-  tessolvane-insert --dry-run -e docm report.docx "<<here>>" letters/
+  $ tessolvane-insert report.docx "[[APPENDICES]]" a.docx b.docx
+  $ tessolvane-insert -b --landscape -o merged.docx report.docx "<<here>>" scans/
+  $ tessolvane-insert --dry-run -e docm report.docx "<<here>>" letters/
 )";
+}
+
+std::string versionText()
+{
+    return std::string("tessolvane-insert ") + tessolvane::Version + "\n";
 }
 
 } // namespace cli

@@ -23,4 +23,7 @@ InsertRequest parseCommandLine(const std::vector<std::string>& arguments);
 // The text that --help prints.
 std::string helpText();
 
+// The line that --version prints: the program's name and version.
+std::string versionText();
+
 } // namespace cli

@@ -22,6 +22,7 @@ struct InsertRequest {
     bool dryRun = false;
     bool forceProgress = false;
     bool showHelp = false;
+    bool showVersion = false;
 };
 
 } // namespace cli

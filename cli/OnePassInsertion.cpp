@@ -21,7 +21,7 @@ namespace insertion = tessolvane::insertion;
 // The job's documents; what each paste could not carry over is collected.
 class JobDocuments : public insertion::ListedDocuments {
 public:
-    JobDocuments(const InsertionJob& job, std::vector<std::string>& warnings)
+    JobDocuments(const InsertionJob& job, std::vector<word::Warning>& warnings)
         : ListedDocuments(job.documents)
         , warnings_(warnings)
     {
@@ -29,12 +29,12 @@ public:
 
     void pasted(word::WordInstance& instance) override
     {
-        for (const std::string& warning : instance.activeDocument().warnings())
+        for (const word::Warning& warning : instance.activeDocument().warnings())
             warnings_.push_back(warning);
     }
 
 private:
-    std::vector<std::string>& warnings_;
+    std::vector<word::Warning>& warnings_;
 };
 
 // The run's own procedures as the command line runs them: plain statements, so that the first
@@ -50,10 +50,10 @@ public:
 
     insertion::InsertionSteps& steps() { return steps_; }
     insertion::TransferOperations& operations() { return steps_.operations(); }
-    std::vector<std::string>& warnings() { return warnings_; }
+    std::vector<word::Warning>& warnings() { return warnings_; }
 
 private:
-    std::vector<std::string> warnings_;
+    std::vector<word::Warning> warnings_;
     insertion::PlainProcedures procedures_;
     insertion::FixedOptions options_;
     JobDocuments documents_;
@@ -106,7 +106,7 @@ void gather(OnePass& pass, word::WordInstance& gathering, const InsertionJob& jo
 
 } // namespace
 
-std::vector<std::string> insertInOnePass(word::Launcher& launcher, word::Clipboard& clipboard, const InsertionJob& job,
+std::vector<word::Warning> insertInOnePass(word::Launcher& launcher, word::Clipboard& clipboard, const InsertionJob& job,
                                          const ProgressCallback& progress)
 {
     OnePass pass(launcher, clipboard, job);

@@ -35,9 +35,9 @@ using ProgressCallback = std::function<void(std::size_t done, std::size_t total,
 inline constexpr word::InMemoryClipboard::Pasting kClipboardPasting = word::InMemoryClipboard::Pasting::Once;
 
 // Runs the job with the launcher's instances and the clipboard they copy to and paste from.
-// Returns what the engine could not carry over (one sentence each). Throws RunError; the master
-// and the output file are then as they were.
-std::vector<std::string> insertInOnePass(word::Launcher& launcher, word::Clipboard& clipboard, const InsertionJob& job,
+// Returns what the engine could not carry over (one sentence each, with the document it
+// concerns). Throws RunError; the master and the output file are then as they were.
+std::vector<word::Warning> insertInOnePass(word::Launcher& launcher, word::Clipboard& clipboard, const InsertionJob& job,
                                          const ProgressCallback& progress = {});
 
 // Opens the master and finds the marker, as a run would, and changes nothing. Throws RunError.

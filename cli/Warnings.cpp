@@ -1,20 +1,33 @@
 #include "cli/Warnings.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace cli {
 
-std::vector<std::string> summarizeWarnings(const std::vector<std::string>& warnings)
+std::vector<std::string> summarizeWarnings(const std::vector<word::Warning>& warnings)
 {
-    std::vector<std::string> distinct;
-    std::unordered_map<std::string, std::size_t> counts;
-    for (const std::string& warning : warnings)
-        if (counts[warning]++ == 0)
-            distinct.push_back(warning);
-    for (std::string& warning : distinct)
-        if (const std::size_t n = counts[warning]; n > 1)
-            warning += " (seen " + std::to_string(n) + " times)";
-    return distinct;
+    std::vector<std::string> texts;
+    std::unordered_map<std::string, std::vector<std::string>> documents;
+    for (const word::Warning& warning : warnings) {
+        auto [found, added] = documents.try_emplace(warning.text);
+        if (added)
+            texts.push_back(warning.text);
+        std::vector<std::string>& names = found->second;
+        if (std::find(names.begin(), names.end(), warning.document) == names.end())
+            names.push_back(warning.document);
+    }
+    std::vector<std::string> lines;
+    for (const std::string& text : texts) {
+        const std::vector<std::string>& names = documents[text];
+        std::string line;
+        for (std::size_t i = 0; i < names.size() && i < kNamedDocuments; ++i)
+            line += (i == 0 ? "" : ", ") + names[i];
+        if (names.size() > kNamedDocuments)
+            line += " and " + std::to_string(names.size() - kNamedDocuments) + " more";
+        lines.push_back(line + ": " + text);
+    }
+    return lines;
 }
 
 } // namespace cli

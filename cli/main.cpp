@@ -59,7 +59,7 @@ int run(const cli::InsertRequest& request)
         const std::string name = std::filesystem::path(path).filename().string();
         progress.update(done, total, path.empty() ? "Saving" : "Inserting: " + name);
     };
-    std::vector<std::string> warnings;
+    std::vector<word::Warning> warnings;
     try {
         warnings = cli::insertInOnePass(*launcher, clipboard, job, onDocument);
     } catch (...) {
@@ -80,6 +80,10 @@ int main(int argc, char** argv)
         const cli::InsertRequest request = cli::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (request.showHelp) {
             std::fputs(cli::helpText().c_str(), stdout);
+            return cli::ExitDone;
+        }
+        if (request.showVersion) {
+            std::fputs(cli::versionText().c_str(), stdout);
             return cli::ExitDone;
         }
         return run(request);

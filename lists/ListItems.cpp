@@ -23,14 +23,22 @@ ListItems::ListItems(QTreeWidget* view)
 
 QTreeWidget* ListItems::view() const
 {
-    return view_.data();
+    // qobject_cast asks the object what it is now: a tree widget whose destructor has begun is
+    // one no more, where a static downcast would still claim it.
+    return qobject_cast<QTreeWidget*>(view_.data());
+}
+
+bool ListItems::watches(const QObject* object) const
+{
+    return object && object == view_.data();
 }
 
 QTreeWidget& ListItems::checkedView() const
 {
-    if (!view_)
+    QTreeWidget* view = this->view();
+    if (!view)
         throw ListViewGone();
-    return *view_;
+    return *view;
 }
 
 QTreeWidgetItem* ListItems::itemAt(int i) const
@@ -120,7 +128,8 @@ QPersistentModelIndex ListItems::reference(int i) const
 
 int ListItems::positionOf(const QPersistentModelIndex& entry) const
 {
-    if (!view_ || !entry.isValid() || entry.model() != view_->model())
+    const QTreeWidget* view = this->view();
+    if (!view || !entry.isValid() || entry.model() != view->model())
         return 0;
     return entry.row() + 1;
 }

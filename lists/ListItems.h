@@ -30,7 +30,10 @@ class ListItems {
 public:
     explicit ListItems(QTreeWidget* view);
 
+    // The list view; null once it is gone or its destruction has begun.
     QTreeWidget* view() const;
+    // True when `object` is the list view, also while it is being destroyed (compared, not cast).
+    bool watches(const QObject* object) const;
 
     int count() const;
     // 1 <= i <= count.
@@ -64,7 +67,8 @@ private:
     QTreeWidget& checkedView() const;
     QTreeWidgetItem* itemAt(int i) const;
 
-    QPointer<QTreeWidget> view_;
+    // A QPointer<QTreeWidget> would downcast an object under destruction each time it is read.
+    QPointer<QObject> view_;
 };
 
 // True when an entry's text equals text: ordinal, case-sensitive, no trimming or normalising.

@@ -60,6 +60,15 @@ ListItems& DocumentListHandlers::listFor(QObject* watched) const
 
 bool DocumentListHandlers::eventFilter(QObject* watched, QEvent* event)
 {
+    // A view whose destruction has begun (its viewport goes first and tells it) is a list no
+    // more: the filter leaves it at once and does not outlive it. Its viewport's own events
+    // then find no view to belong to.
+    for (const ListItems* list : {&state_->listView1, &state_->listView2}) {
+        if (list->watches(watched) && !list->view()) {
+            watched->removeEventFilter(this);
+            return false;
+        }
+    }
     // The views are looked up through their guarded pointers: one may already be gone.
     const QTreeWidget* view1 = state_->listView1.view();
     const QTreeWidget* view2 = state_->listView2.view();

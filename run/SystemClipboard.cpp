@@ -10,6 +10,7 @@
 namespace tessolvane::run {
 
 const QString SystemClipboard::FragmentMimeType = QStringLiteral("application/x-tessolvane-fragment");
+const QString SystemClipboard::SourceMimeType = QStringLiteral("application/x-tessolvane-fragment-source");
 
 SystemClipboard::SystemClipboard()
     : clipboard_(QGuiApplication::clipboard())
@@ -26,6 +27,7 @@ void SystemClipboard::setContent(word::ClipboardContent content)
     const std::string& package = *content.fragmentPackage;
     data->setData(FragmentMimeType, QByteArray(package.data(), static_cast<qsizetype>(package.size())));
     data->setText(QString::fromStdString(content.plainText));
+    data->setData(SourceMimeType, QByteArray::fromStdString(content.sourceName));
     clipboard_->setMimeData(data); // the clipboard takes ownership
 }
 
@@ -38,6 +40,7 @@ std::optional<word::ClipboardContent> SystemClipboard::content() const
     word::ClipboardContent content;
     content.fragmentPackage = std::make_shared<const std::string>(package.constData(), static_cast<std::size_t>(package.size()));
     content.plainText = data->text().toStdString();
+    content.sourceName = data->data(SourceMimeType).toStdString();
     return content;
 }
 

@@ -15,6 +15,8 @@ namespace tessolvane::run {
 class SystemClipboard : public word::Clipboard {
 public:
     static const QString FragmentMimeType;
+    // The document the fragment was copied from, so that warnings about it can name it.
+    static const QString SourceMimeType;
 
     // Uses the application's clipboard; a QGuiApplication must exist.
     SystemClipboard();

@@ -81,6 +81,7 @@ TEST_P(ParsesArguments, IntoTheRequest)
     EXPECT_EQ(got.dryRun, want.dryRun);
     EXPECT_EQ(got.forceProgress, want.forceProgress);
     EXPECT_FALSE(got.showHelp);
+    EXPECT_FALSE(got.showVersion);
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, ParsesArguments, testing::ValuesIn(parseCases()),
@@ -121,11 +122,36 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectCase{"EmptyDocumentPath", {"m.docx", "x", ""}, "document path is empty"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(CommandLine, HelpNeedsNoOtherArgument)
+// --help and --version answer whatever else the command line holds, even what would be an error.
+struct AnswerCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    bool help;
+    bool version;
+};
+
+class AnswersAlone : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AnswersAlone, WithoutOtherArguments)
 {
-    EXPECT_TRUE(parseCommandLine({"--help"}).showHelp);
-    EXPECT_TRUE(parseCommandLine({"m.docx", "-h"}).showHelp);
+    const InsertRequest got = parseCommandLine(GetParam().arguments);
+    EXPECT_EQ(got.showHelp, GetParam().help);
+    EXPECT_EQ(got.showVersion, GetParam().version);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, AnswersAlone,
+    testing::Values(AnswerCase{"Help", {"--help"}, true, false},
+                    AnswerCase{"HelpShortAfterAName", {"m.docx", "-h"}, true, false},
+                    AnswerCase{"Version", {"--version"}, false, true},
+                    AnswerCase{"VersionAfterAName", {"m.docx", "--version"}, false, true},
+                    AnswerCase{"VersionDespiteABadExtension", {"-e", ".docx", "--version"}, false, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CommandLine, HelpTextStartsWithUsageAndNamesVersion)
+{
     EXPECT_NE(cli::helpText().find("Usage: tessolvane-insert"), std::string::npos);
+    EXPECT_NE(cli::helpText().find("--version"), std::string::npos);
 }
 
 } // namespace

@@ -98,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                     EquivalenceCase{"ThreeDocumentsWithPageBreaksLandscape", {"one.docx", "two.docx", "three.docx"},
                                     true, true},
                     EquivalenceCase{"SameDocumentsRepeated", {"two.docx", "three.docx", "two.docx", "three.docx"},
+                                    true, false},
+                    // Headers written out, hidden with empty parts, sections kept and turned.
+                    EquivalenceCase{"SectionsWithHeadersBetweenPlainDocuments",
+                                    {"sections.docx", "one.docx", "sections.docx", "three.docx"}, false, true},
+                    EquivalenceCase{"SectionsWithHeadersAndPageBreaks", {"one.docx", "sections.docx", "sections.docx"},
                                     true, false}),
     [](const auto& info) { return info.param.name; });
 

@@ -3,6 +3,7 @@
 
 #include "CliFixture.h"
 #include "ProgramRunner.h"
+#include "TessolvaneVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,12 @@ protected:
     }
 };
 
-// The master's blocks around the inserted ones; "Text before" keeps the marker.
-std::vector<std::string> masterAround(const std::vector<std::string>& inserted,
-                                      const std::vector<std::string>& sections = {"SECTION portrait tall"})
+const std::string kNewPage = "SECTION portrait tall nextPage";
+const std::string kSamePage = "SECTION portrait tall continuous";
+
+// The master's blocks around the inserted ones; "Text before" keeps the marker. The sections:
+// the master's before the marker, each document's, the master's after them.
+std::vector<std::string> masterAround(const std::vector<std::string>& inserted, const std::vector<std::string>& sections)
 {
     std::vector<std::string> lines = {"P Master title", "P Text before <<INSERT>>"};
     lines.insert(lines.end(), inserted.begin(), inserted.end());
@@ -131,6 +135,14 @@ TEST_F(ProgramTest, HelpPrintsUsageAndExitsZero)
     EXPECT_TRUE(result.err.empty());
 }
 
+TEST_F(ProgramTest, VersionPrintsOneLineAndExitsZero)
+{
+    const ProgramResult result = insert({"--version"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, std::string("tessolvane-insert ") + tessolvane::Version + "\n");
+    EXPECT_TRUE(result.err.empty());
+}
+
 TEST_F(ProgramTest, DryRunListsInOrderAndWritesNothing)
 {
     fs::create_directories(work_ / "more/sub");
@@ -155,7 +167,9 @@ TEST_F(ProgramTest, OutputLeavesTheMasterUntouched)
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readBytes(path("master.docx")), master);
-    EXPECT_EQ(readBack(path("out.docx")), masterAround(join({kOne, kTwo, kThree})));
+    // Documents with the master's page continue on the same page.
+    EXPECT_EQ(readBack(path("out.docx")),
+              masterAround(join({kOne, kTwo, kThree}), {kNewPage, kSamePage, kSamePage, kSamePage, kSamePage}));
 }
 
 TEST_F(ProgramTest, InPlaceWithPageBreaksBetweenDocumentsOnly)
@@ -165,8 +179,10 @@ TEST_F(ProgramTest, InPlaceWithPageBreaksBetweenDocumentsOnly)
     const ProgramResult result = insert({"--page-breaks", "master.docx", kMarker, "one.docx", "two.docx", "three.docx"});
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
+    // A page break and the next document's section break make one new page: the break is the
+    // section's start.
     EXPECT_EQ(readBack(path("master.docx")),
-              masterAround(join({kOne, {"PAGEBREAK"}, kTwo, {"PAGEBREAK"}, kThree})));
+              masterAround(join({kOne, kTwo, kThree}), {kNewPage, kSamePage, kNewPage, kNewPage, kSamePage}));
     EXPECT_EQ(fileNames(snapshot()), fixtures) << "only the fixtures remain: no temporary file is left behind";
 }
 
@@ -175,7 +191,8 @@ TEST_F(ProgramTest, SingleDocumentWithPageBreaksKeepsItsBreak)
     const ProgramResult result = insert({"-b", "master.docx", kMarker, "three.docx"});
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(readBack(path("master.docx")), masterAround(join({kThree, {"PAGEBREAK"}})));
+    // The master's text after the document starts a new page.
+    EXPECT_EQ(readBack(path("master.docx")), masterAround(kThree, {kNewPage, kSamePage, kNewPage}));
 }
 
 TEST_F(ProgramTest, LandscapeGivesTheInsertedContentASectionOfItsOwn)
@@ -184,7 +201,7 @@ TEST_F(ProgramTest, LandscapeGivesTheInsertedContentASectionOfItsOwn)
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readBack(path("out.docx")),
-              masterAround(kOne, {"SECTION portrait tall", "SECTION landscape wide", "SECTION portrait tall"}));
+              masterAround(kOne, {kNewPage, "SECTION landscape wide nextPage", kNewPage}));
 }
 
 TEST_F(ProgramTest, ProgressGoesToStandardErrorWhenAsked)
@@ -200,7 +217,7 @@ TEST_F(ProgramTest, ProgressGoesToStandardErrorWhenAsked)
     EXPECT_NE(shown.err.find("100%"), std::string::npos) << shown.err;
 }
 
-TEST_F(ProgramTest, WhatCouldNotBeCarriedIsWarnedOnceWithItsCount)
+TEST_F(ProgramTest, WhatCouldNotBeCarriedIsWarnedOnceNamingItsDocuments)
 {
     const ProgramResult result =
         insert({"-o", "out.docx", "master.docx", kMarker, "broken-styles.docx", "one.docx", "broken-styles.docx"});
@@ -214,8 +231,13 @@ TEST_F(ProgramTest, WhatCouldNotBeCarriedIsWarnedOnceWithItsCount)
     for (const std::string& line : lines)
         EXPECT_EQ(line.rfind("tessolvane-insert: warning: ", 0), 0u) << line;
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), lines.size()) << result.err;
-    EXPECT_NE(result.err.find("(seen 2 times)"), std::string::npos) << result.err;
-    EXPECT_EQ(readBack(path("out.docx")), masterAround(join({kOne, kOne, kOne})));
+    // The document inserted twice is named once; nothing speaks of the clipboard.
+    EXPECT_NE(result.err.find("warning: broken-styles.docx: The styles of the document could not be read"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("clipboard"), std::string::npos) << result.err;
+    EXPECT_EQ(readBack(path("out.docx")),
+              masterAround(join({kOne, kOne, kOne}), {kNewPage, kSamePage, kSamePage, kSamePage, kSamePage}));
 }
 
 // The page layout as a real word processor makes it: LibreOffice turns the output into a PDF,

@@ -2,7 +2,8 @@
 """Writes the command line's test documents with python-docx (not with our engine) into FOLDER:
 master.docx, whose marker "<<INSERT>>" is split over three runs between text that must stay as
 it is, and three small documents one.docx, two.docx, three.docx covering headings, lists, a
-table, a picture and run formatting. Also not-a-document.docx, a text file.
+table, a picture and run formatting; sections.docx with headers, footers and two sections. Also
+not-a-document.docx, binary data.
 
 Usage: make_fixtures.py FOLDER
 """
@@ -12,6 +13,7 @@ from io import BytesIO
 from pathlib import Path
 
 from docx import Document
+from docx.enum.section import WD_ORIENT, WD_SECTION
 from docx.shared import Cm
 
 # The helpers shared with the other fixture makers.
@@ -60,6 +62,25 @@ def three(path):
     doc.save(path)
 
 
+def sections(path):
+    """Two sections with headers and footers of their own, a different first page in the first,
+    the second one landscape: what the section rules carry, hide and write out."""
+    doc = Document()
+    first = doc.sections[0]
+    first.different_first_page_header_footer = True
+    first.header.paragraphs[0].text = "Sections header"
+    first.first_page_header.paragraphs[0].text = "Sections first page header"
+    first.footer.paragraphs[0].text = "Sections footer"
+    doc.add_paragraph("Sections first part.")
+    second = doc.add_section(WD_SECTION.NEW_PAGE)
+    second.orientation = WD_ORIENT.LANDSCAPE
+    second.page_width, second.page_height = second.page_height, second.page_width
+    second.header.is_linked_to_previous = False
+    second.header.paragraphs[0].text = "Sections landscape header"
+    doc.add_paragraph("Sections landscape part.")
+    doc.save(path)
+
+
 def broken_styles(source, path):
     with zipfile.ZipFile(source) as original, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as copy:
         for item in original.infolist():
@@ -74,8 +95,10 @@ def main():
     one(folder / "one.docx")
     two(folder / "two.docx")
     three(folder / "three.docx")
+    sections(folder / "sections.docx")
     broken_styles(folder / "one.docx", folder / "broken-styles.docx")
-    (folder / "not-a-document.docx").write_text("This is plain text, not a document.\n")
+    # Binary data (plain text would open: it is read as a document).
+    (folder / "not-a-document.docx").write_bytes(bytes(range(256)) * 4)
 
 
 if __name__ == "__main__":

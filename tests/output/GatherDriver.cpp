@@ -29,15 +29,14 @@ struct Options {
 };
 
 // The documents to insert; what a paste could not carry over goes to standard error, named by
-// the document pasted into.
+// the document it concerns.
 class WarningDocuments : public tessolvane::insertion::ListedDocuments {
 public:
     using ListedDocuments::ListedDocuments;
     void pasted(word::WordInstance& instance) override
     {
-        const word::Document& document = instance.activeDocument();
-        for (const std::string& warning : document.warnings())
-            std::cerr << "warning (" << document.fullName() << "): " << warning << '\n';
+        for (const word::Warning& warning : instance.activeDocument().warnings())
+            std::cerr << "warning: " << warning.document << ": " << warning.text << '\n';
     }
 };
 

@@ -23,15 +23,29 @@ def page_breaks(paragraph):
     return [br for br in paragraph._p.iter(qn("w:br")) if br.get(qn("w:type")) == "page"]
 
 
+def new_page_sections(document):
+    """The paragraphs that end a section after which the next section starts a new page."""
+    body = document.element.body
+    ends = [p for p in body.iterchildren(qn("w:p")) if p.find(qn("w:pPr") + "/" + qn("w:sectPr")) is not None]
+    starts = [s.start_type for s in document.sections][1:]
+    # The elements themselves, kept alive: lxml hands out the same proxy for a node while one lives.
+    return [p for p, start in zip(ends, starts) if int(start) != 0]
+
+
 def tokens(document):
-    """Body paragraphs as text (page breaks removed) with a BREAK token after each page break."""
+    """Body paragraphs as text (page breaks removed) with a BREAK token wherever the content goes
+    on to a new page: after each page break, and after a section break whose next section starts
+    a new page."""
     result = []
+    section_breaks = new_page_sections(document)
     for paragraph in document.paragraphs:
         text = paragraph.text.replace("\n", "")
         breaks = page_breaks(paragraph)
         if text or not breaks:
             result.append(text)
         result.extend([BREAK] * len(breaks))
+        if any(paragraph._p is element for element in section_breaks):
+            result.append(BREAK)
     return result
 
 
@@ -130,10 +144,14 @@ class Readback(unittest.TestCase):
                     self.assertEqual(gap.count(BREAK), 1 if scenario.page_breaks else 0,
                                      "between %s and %s" % (names[index], names[index + 1]))
                 tail = stream[positions[-1]:stream.index(scenarios.MASTER_AFTER_MARKER, positions[-1])]
+                # The master's text goes on to a new page after a single document's page break, and
+                # after landscape pages.
                 single_break = scenario.page_breaks and len(names) == 1
-                self.assertEqual(tail.count(BREAK), 1 if single_break else 0, "after the last document")
-                self.assertEqual(stream.count(BREAK), tokens(self.masters[scenario.master]).count(BREAK)
-                                 + (len(names) - 1 if scenario.page_breaks else 0) + (1 if single_break else 0))
+                self.assertEqual(tail.count(BREAK), 1 if single_break or scenario.landscape else 0,
+                                 "after the last document")
+                # Never two new pages in a row with nothing between them: no blank page.
+                visible = [t for t in stream if t is BREAK or t.strip()]
+                self.assertFalse(any(a is BREAK and b is BREAK for a, b in zip(visible, visible[1:])), stream)
 
     def test_sections_have_the_orientation_of_their_content(self):
         for scenario in scenarios.SCENARIOS:

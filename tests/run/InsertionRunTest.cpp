@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ResultCase {
     const char* name;
     bool pageBreaks;
-    int expectedPageBreaks;
+    int expectedNewPages;
 };
 
 class RunResultTest : public RunTestBase, public ::testing::WithParamInterface<ResultCase> {};
@@ -76,8 +76,9 @@ TEST_P(RunResultTest, MasterHoldsTheDocumentsRightAfterTheMarker)
 
     const DocumentReadBack master = readDocument(this->master);
     EXPECT_EQ(withoutEmpty(master.texts()), masterWith(documentTexts(1) + documentTexts(2) + documentTexts(3)));
-    EXPECT_EQ(master.pageBreaks(), GetParam().expectedPageBreaks);
-    EXPECT_EQ(master.sections, QStringList{QStringLiteral("portrait")});
+    EXPECT_EQ(master.newPages(), GetParam().expectedNewPages);
+    // The master's section before and after the documents, and one for each document.
+    EXPECT_EQ(master.sections, QStringList(5, QStringLiteral("portrait")));
 
     EXPECT_EQ(workspace.entries(), (QStringList{"doc1.docx", "doc2.docx", "doc3.docx", "master.docx"})) << "temporary document removed";
     EXPECT_EQ(window.progressBar1.value(), 0);
@@ -121,7 +122,7 @@ TEST_F(InsertionRunTest, LandscapeOptionGivesTheInsertedContentALandscapeSection
 
     const DocumentReadBack master = readDocument(this->master);
     EXPECT_EQ(withoutEmpty(master.texts()), masterWith(documentTexts(1) + documentTexts(2)));
-    EXPECT_EQ(master.sections, (QStringList{"portrait", "landscape", "portrait"}));
+    EXPECT_EQ(master.sections, (QStringList{"portrait", "landscape", "landscape", "portrait"}));
 }
 
 TEST_F(InsertionRunTest, EmptyListSaysSoAndContactsNoWordProcessor)
@@ -215,7 +216,7 @@ TEST_F(InsertionRunTest, PageBreakOptionChangedDuringTheRunTakesEffectFromTheNex
     EXPECT_EQ(countCalls(recording.calls(), "TypeBackspace"), 1);
     const DocumentReadBack master = readDocument(this->master);
     EXPECT_EQ(withoutEmpty(master.texts()), masterWith(documentTexts(1) + documentTexts(2) + documentTexts(3) + documentTexts(4)));
-    EXPECT_EQ(master.pageBreaks(), 1);
+    EXPECT_EQ(master.newPages(), 1);
 }
 
 TEST_F(InsertionRunTest, TheBusyPointerShowsFromTheFirstDocumentUntilTheEnd)

@@ -106,7 +106,7 @@ struct UnreadableCase {
     const char* name;
     QStringList listed;          // fixture names; "missing" is a path that does not exist
     QList<int> expectedDocuments; // numbers of the documents that reach the master, in order
-    int expectedPageBreaks;       // page breaks are on: one between each two of them
+    int expectedNewPages;         // page breaks are on: one new page between each two of them
 };
 
 class UnreadableDocumentTest : public RunTestBase, public ::testing::WithParamInterface<UnreadableCase> {};
@@ -148,7 +148,7 @@ TEST_P(UnreadableDocumentTest, ContributesNothing)
         inserted += documentTexts(n);
     const DocumentReadBack readBack = readDocument(master);
     EXPECT_EQ(withoutEmpty(readBack.texts()), masterWith(inserted));
-    EXPECT_EQ(readBack.pageBreaks(), row.expectedPageBreaks);
+    EXPECT_EQ(readBack.newPages(), row.expectedNewPages);
     EXPECT_EQ(window.interaction.plainMessageTexts(), QStringList{QStringLiteral("Done.")});
     EXPECT_FALSE(QFile::exists(workspace.path(QStringLiteral("temp.doc"))));
 }

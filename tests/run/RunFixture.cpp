@@ -52,11 +52,13 @@ QStringList DocumentReadBack::texts() const
     return result;
 }
 
-int DocumentReadBack::pageBreaks() const
+int DocumentReadBack::newPages() const
 {
     int count = 0;
     for (const auto& paragraph : paragraphs)
         count += paragraph.pageBreaks;
+    for (qsizetype i = 1; i < sectionStarts.size(); ++i)
+        count += sectionStarts[i] != QStringLiteral("continuous");
     return count;
 }
 
@@ -81,6 +83,8 @@ DocumentReadBack readDocument(const QString& path)
     }
     for (const QJsonValue& value : root.value(QStringLiteral("sections")).toArray())
         result.sections.append(value.toString());
+    for (const QJsonValue& value : root.value(QStringLiteral("sectionStarts")).toArray())
+        result.sectionStarts.append(value.toString());
     return result;
 }
 

@@ -44,9 +44,12 @@ struct DocumentReadBack {
     };
     std::vector<Paragraph> paragraphs;
     QStringList sections; // "portrait" or "landscape", in body order
+    QStringList sectionStarts; // "continuous" or "new" (a new page, column, odd or even page)
 
     QStringList texts() const;
-    int pageBreaks() const;
+    // The page breaks and the section breaks that start a new page: how many times the content
+    // goes on to a new page (a page break followed by a new-page section break counts once).
+    int newPages() const;
 };
 
 // Reads a document back with python-docx. Fails the current test when it cannot be read.

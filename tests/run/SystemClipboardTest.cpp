@@ -12,23 +12,24 @@
 namespace tessolvane::run {
 namespace {
 
-TEST(SystemClipboardTest, KeepsTheFragmentBytesAndOffersThePlainText)
+TEST(SystemClipboardTest, KeepsTheFragmentBytesAndItsSourceAndOffersThePlainText)
 {
     SystemClipboard clipboard;
     const std::string package("PK\x03\x04\0binary\xff", 12);
-    clipboard.setContent({std::make_shared<const std::string>(package), "Käse and text"});
+    clipboard.setContent({std::make_shared<const std::string>(package), "Käse and text", "/docs/Käse.docx"});
 
     const auto content = clipboard.content();
     ASSERT_TRUE(content && content->fragmentPackage);
     EXPECT_EQ(*content->fragmentPackage, package);
     EXPECT_EQ(content->plainText, "Käse and text");
+    EXPECT_EQ(content->sourceName, "/docs/Käse.docx");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Käse and text"));
 }
 
 TEST(SystemClipboardTest, TextFromAnotherProgramIsNoFragment)
 {
     SystemClipboard clipboard;
-    clipboard.setContent({std::make_shared<const std::string>("PK"), "ours"});
+    clipboard.setContent({std::make_shared<const std::string>("PK"), "ours", "ours.docx"});
     QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
 
     EXPECT_FALSE(clipboard.content());
@@ -37,7 +38,7 @@ TEST(SystemClipboardTest, TextFromAnotherProgramIsNoFragment)
 TEST(SystemClipboardTest, ContentWithoutAPackageClearsTheClipboard)
 {
     SystemClipboard clipboard;
-    clipboard.setContent({std::make_shared<const std::string>("PK"), "ours"});
+    clipboard.setContent({std::make_shared<const std::string>("PK"), "ours", "ours.docx"});
     clipboard.setContent({});
 
     EXPECT_FALSE(clipboard.content());

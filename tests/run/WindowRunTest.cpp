@@ -89,12 +89,12 @@ TEST_F(WindowRunTest, StartInsertingWritesTheMasterAsTheWindowSays)
     const DocumentReadBack readBack = readDocument(master);
     const QStringList texts = withoutEmpty(readBack.texts());
     EXPECT_EQ(texts, masterWith(documentTexts(1) + documentTexts(2) + documentTexts(3)));
-    EXPECT_EQ(readBack.pageBreaks(), 2);
+    EXPECT_EQ(readBack.newPages(), 1 + 2 + 1) << "a landscape page for each document, then the master's portrait page";
     const OfficeText office = readWithOffice(master);
     if (office.available) {
         EXPECT_EQ(withoutEmpty(office.lines), texts) << "LibreOffice reads the same paragraphs";
     }
-    EXPECT_EQ(readBack.sections, (QStringList{"portrait", "landscape", "portrait"}));
+    EXPECT_EQ(readBack.sections, (QStringList{"portrait", "landscape", "landscape", "landscape", "portrait"}));
     EXPECT_FALSE(QFile::exists(workspace.path(QStringLiteral("temp.doc"))));
     // Start-up's check quit its instance; the run used two per document and two more.
     EXPECT_EQ(recording.instancesStarted(), 1 + 2 * 3 + 2);

@@ -113,6 +113,8 @@ TEST_F(Editing, BackspaceJoinsParagraphsAndDeletesAPageBreakAsOneCharacter)
     EXPECT_EQ(paragraphsAfterSaving(*word), (std::vector<std::string>{"P|Normal|First page tex{}Second paragraph{}"}));
 }
 
+// The table's section ends with the paragraph that follows it; the pasted document starts a
+// section of its own.
 TEST_F(Editing, PastingAfterABodyThatEndsWithATableAddsTheParagraphItNeeds)
 {
     {
@@ -127,9 +129,10 @@ TEST_F(Editing, PastingAfterABodyThatEndsWithATableAddsTheParagraphItNeeds)
     const std::string path = scratch.file("after_table.docx");
     word->activeDocument().SaveAs(path);
     const auto lines = wordtest::readWithPythonDocx(path);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
-              (std::vector<std::string>{"T|1x1|only a table", "P|Normal|First page text<PB>", "P|Normal|Second paragraph"}));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              (std::vector<std::string>{"T|1x1|only a table", "P|Normal|", "P|Normal|First page text<PB>",
+                                        "P|Normal|Second paragraph"}));
 }
 
 TEST_F(Editing, BackspaceAtTheStartOfTheDocumentDoesNothing)
@@ -164,7 +167,7 @@ TEST_F(Editing, PasteWithAnEmptyClipboardFails)
 
 TEST_F(Editing, PlainTextOnTheClipboardPastesAsParagraphs)
 {
-    clipboard.setContent(ClipboardContent{nullptr, "first line\nsecond line"});
+    clipboard.setContent(ClipboardContent{nullptr, "first line\nsecond line", ""});
     auto word = launcher.start();
     word->documents().Open(fixture("breaks.docx"));
     word->selection().find().setText("page");
@@ -184,7 +187,7 @@ TEST_F(Editing, OrientationSwapsPageSizeAndMarginsInEverySection)
     const std::string path = scratch.file("landscape.docx");
     word->activeDocument().SaveAs(path);
     EXPECT_EQ(wordtest::linesStartingWith(wordtest::readWithPythonDocx(path), "S|"),
-              (std::vector<std::string>{"S|landscape|15840x12240", "S|landscape|15840x12240"}));
+              (std::vector<std::string>{"S|landscape|15840x12240|nextPage", "S|landscape|15840x12240|nextPage"}));
 }
 
 } // namespace

@@ -87,22 +87,29 @@ protected:
 
 const std::vector<std::string> kThree = {"alpha.docx", "bravo.docx", "charlie.docx"};
 
-std::vector<std::string> gatheredBlocks(bool breaks)
+// Each document ends its own section: a page break between two documents is made by the
+// section break alone (no page break character stays), and Bravo's table is followed by the
+// paragraph that ends its section.
+std::vector<std::string> gatheredBlocks()
 {
-    const std::string pb = breaks ? "<PB>" : "";
-    std::vector<std::string> lines = {
+    return {
         "P|Heading 1|Alpha heading",
         "P|Normal|Alpha first bold paragraph.",
-        "P|Normal|Alpha last paragraph." + pb,
+        "P|Normal|Alpha last paragraph.",
         "P|Normal|Bravo paragraph before the table.",
         "T|2x2|Bravo cell 00;Bravo cell 01;Bravo cell 10;Bravo cell 11",
+        "P|Normal|",
+        "P|List Bullet|Charlie item one",
+        "P|List Bullet|Charlie item two",
+        "P|Normal|Charlie closing paragraph.",
     };
-    // Bravo ends with a table: the paragraph after it stays, and carries the break.
-    if (breaks)
-        lines.push_back("P|Normal|<PB>");
-    lines.insert(lines.end(), {"P|List Bullet|Charlie item one", "P|List Bullet|Charlie item two",
-                               "P|Normal|Charlie closing paragraph."});
-    return lines;
+}
+
+// The documents' sections after the first: on the same page without page breaks (same page
+// setup), each on a new page with them.
+std::string laterStart(bool breaks)
+{
+    return breaks ? "nextPage" : "continuous";
 }
 
 class GatheringWithBreaks : public Gathering, public ::testing::WithParamInterface<bool> {};
@@ -115,9 +122,11 @@ TEST_P(GatheringWithBreaks, ThreeDocumentsInOrderWithBreaksBetweenThemOnly)
 
     const auto lines = wordtest::readWithPythonDocx(temp);
     EXPECT_EQ(wordtest::linesStartingWith(lines, "P|").size() + wordtest::linesStartingWith(lines, "T|").size(),
-              gatheredBlocks(breaks).size());
-    EXPECT_EQ(wordtest::blockLines(lines), gatheredBlocks(breaks));
-    EXPECT_EQ(wordtest::linesStartingWith(lines, "S|"), (std::vector<std::string>{"S|portrait|11906x16838"}));
+              gatheredBlocks().size());
+    EXPECT_EQ(wordtest::blockLines(lines), gatheredBlocks());
+    const std::string later = "S|portrait|12240x15840|" + laterStart(breaks);
+    EXPECT_EQ(wordtest::linesStartingWith(lines, "S|"),
+              (std::vector<std::string>{"S|portrait|12240x15840|nextPage", later, later}));
 }
 
 TEST_P(GatheringWithBreaks, InsertedAfterASplitMarkerLeavesTheMasterUntouched)
@@ -137,7 +146,7 @@ TEST_P(GatheringWithBreaks, InsertedAfterASplitMarkerLeavesTheMasterUntouched)
 
     const auto lines = wordtest::readWithPythonDocx(master);
     std::vector<std::string> wanted = {"P|Normal|Introduction of the master.", "P|Normal|Text before the marker [[INSERT]]"};
-    for (const std::string& line : gatheredBlocks(breaks))
+    for (const std::string& line : gatheredBlocks())
         wanted.push_back(line);
     wanted.push_back("P|Normal| text after the marker.");
     wanted.push_back("P|Normal|Closing paragraph of the master.");
@@ -150,7 +159,12 @@ TEST_P(GatheringWithBreaks, InsertedAfterASplitMarkerLeavesTheMasterUntouched)
     EXPECT_EQ(runs[afterIndex], "P|Normal| text after the marker.{i}");
     EXPECT_EQ(wordtest::linesStartingWith(lines, "B|"),
               (std::vector<std::string>{"B|around_marker|1|" + std::to_string(afterIndex)}));
-    EXPECT_EQ(wordtest::linesStartingWith(lines, "S|"), (std::vector<std::string>{"S|portrait|12240x15840"}));
+    // The master's section is closed before the marker and goes on after the documents; the
+    // first document continues on the master's page, which has the same setup.
+    const std::string later = "S|portrait|12240x15840|" + laterStart(breaks);
+    EXPECT_EQ(wordtest::linesStartingWith(lines, "S|"),
+              (std::vector<std::string>{"S|portrait|12240x15840|nextPage", "S|portrait|12240x15840|continuous", later,
+                                        later, "S|portrait|12240x15840|continuous"}));
 
     bool validatorAvailable = false;
     EXPECT_EQ(wordtest::validatorErrors(master, validatorAvailable), std::vector<std::string>{});
@@ -167,16 +181,19 @@ TEST_F(Gathering, LandscapeGatheringGivesLandscapePagesForTheInsertedContentOnly
     const std::string temp = scratch.file("temp.doc");
     const std::string master = copyOfFixture("master.docx");
     gather(kThree, temp, true, false);
+    // Every document keeps its own (Letter) page, turned.
+    const std::string landscape = "S|landscape|15840x12240|nextPage";
     EXPECT_EQ(wordtest::linesStartingWith(wordtest::readWithPythonDocx(temp), "S|"),
-              (std::vector<std::string>{"S|landscape|16838x11906"}));
+              (std::vector<std::string>{landscape, landscape, landscape}));
     insertIntoMaster(master, temp, "[[INSERT]]");
 
+    const std::string portrait = "S|portrait|12240x15840|nextPage";
     EXPECT_EQ(wordtest::linesStartingWith(wordtest::readWithPythonDocx(master), "S|"),
-              (std::vector<std::string>{"S|portrait|12240x15840", "S|landscape|16838x11906", "S|portrait|12240x15840"}));
-    // LibreOffice lays the pages out: the master's own pages stay portrait (Letter), the three
-    // inserted documents fill three landscape A4 pages.
+              (std::vector<std::string>{portrait, landscape, landscape, landscape, portrait}));
+    // LibreOffice lays the pages out: the master's own pages stay portrait, the three inserted
+    // documents fill three landscape pages.
     EXPECT_EQ(wordtest::pdfPageSizes(master, scratch),
-              (std::vector<std::string>{"612x792", "842x595", "842x595", "842x595", "612x792"}));
+              (std::vector<std::string>{"612x792", "792x612", "792x612", "792x612", "612x792"}));
 }
 
 TEST_F(Gathering, MarkerAtTheEndOfTheMasterStillGivesTheInsertedContentItsOwnSection)
@@ -186,7 +203,7 @@ TEST_F(Gathering, MarkerAtTheEndOfTheMasterStillGivesTheInsertedContentItsOwnSec
     gather({"alpha.docx"}, temp, false, false);
     insertIntoMaster(master, temp, "[[INSERT]]");
     EXPECT_EQ(wordtest::linesStartingWith(wordtest::readWithPythonDocx(master), "S|"),
-              (std::vector<std::string>{"S|portrait|12240x15840", "S|landscape|16838x11906"}));
+              (std::vector<std::string>{"S|portrait|12240x15840|nextPage", "S|landscape|15840x12240|nextPage"}));
 }
 
 TEST_F(Gathering, DocumentsFromLibreOfficeAndOwnSectionsAreCarried)
@@ -198,10 +215,11 @@ TEST_F(Gathering, DocumentsFromLibreOfficeAndOwnSectionsAreCarried)
     for (const char* expected : {"LibreOffice paragraph one.", "lo cell", "LibreOffice last.", "Section one portrait.",
                                  "Section two landscape."})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " missing from:\n" << text;
-    // The inserted document's own section break stays: its first section keeps its portrait
-    // Letter page, the rest flows into the gathering document's section.
+    // Each document keeps its sections: LibreOffice's A4 page; then the other document's
+    // portrait Letter section and its landscape one, whose page the chosen portrait turns.
     EXPECT_EQ(wordtest::linesStartingWith(lines, "S|"),
-              (std::vector<std::string>{"S|portrait|11906x16838", "S|portrait|12240x15840", "S|portrait|11906x16838"}));
+              (std::vector<std::string>{"S|portrait|11906x16838|nextPage", "S|portrait|12240x15840|nextPage",
+                                        "S|portrait|12240x15840|nextPage"}));
 }
 
 std::string docDefaultsOf(const std::string& path)
@@ -246,9 +264,13 @@ TEST_F(Gathering, MalformedStyleSheetOfTheFirstDocumentIsNotAdopted)
         word->documents().Add();
         word->selection().EndKey(UnitStory, 0);
         word->selection().PasteAndFormat(0);
-        const std::vector<std::string> warnings = word->activeDocument().warnings();
+        // The warning names the document whose content was pasted.
+        const std::vector<Warning> warnings = word->activeDocument().warnings();
         EXPECT_NE(std::find_if(warnings.begin(), warnings.end(),
-                               [](const std::string& w) { return w.find("styles of the document could not be read") != std::string::npos; }),
+                               [&](const Warning& w) {
+                                   return w.document == broken
+                                       && w.text.find("styles of the document could not be read") != std::string::npos;
+                               }),
                   warnings.end());
         copyDocument(fixture("charlie.docx"));
         word->selection().PasteAndFormat(0);

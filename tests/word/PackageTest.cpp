@@ -255,7 +255,7 @@ TEST(Package, BlankDocumentIsReadByIndependentReaders)
     wordtest::ScratchFolder scratch;
     Package::createBlank()->saveFile(scratch.file("blank.docx"));
     EXPECT_EQ(wordtest::readWithPythonDocx(scratch.file("blank.docx")),
-              (std::vector<std::string>{"P|Normal|", "S|portrait|11906x16838"}));
+              (std::vector<std::string>{"P|Normal|", "S|portrait|11906x16838|nextPage"}));
 }
 
 TEST(Package, PartNamesResolveAndRefuseToLeaveThePackage)

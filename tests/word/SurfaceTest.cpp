@@ -182,7 +182,7 @@ protected:
     // with `changeAfterSaving`, a page break is added after the save and never saved.
     void saveScratchDocument(const std::string& path, const std::string& text, bool changeAfterSaving = false)
     {
-        clipboard.setContent(ClipboardContent{nullptr, text});
+        clipboard.setContent(ClipboardContent{nullptr, text, ""});
         auto word = launcher.start();
         Document& document = word->documents().Add();
         word->selection().EndKey(UnitStory, 0);
@@ -213,7 +213,7 @@ TEST_F(ScratchShelf, ReopenedDocumentIsTheOneSavedAndCanBeSavedAgain)
         Document& document = word->documents().Open(path);
         EXPECT_EQ(document.range()->text(), "first\r");
         word->selection().EndKey(UnitStory, 0);
-        clipboard.setContent(ClipboardContent{nullptr, "second"});
+        clipboard.setContent(ClipboardContent{nullptr, "second", ""});
         word->selection().PasteAndFormat(0);
         document.setScratch();
         document.Save();

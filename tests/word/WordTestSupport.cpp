@@ -70,6 +70,11 @@ std::string fixture(const std::string& name)
     return (std::filesystem::path(WORD_FIXTURE_DOCUMENTS) / name).string();
 }
 
+std::string formatsFixture(const std::string& name)
+{
+    return (std::filesystem::path(WORD_FORMATS_DOCUMENTS) / name).string();
+}
+
 ScratchFolder::ScratchFolder()
 {
     std::random_device random;

@@ -11,6 +11,10 @@ namespace wordtest {
 // A document made by tests/fixtures/word_make_fixtures.py.
 std::string fixture(const std::string& name);
 
+// A document made by tests/fixtures/formats_make_fixtures.py (every format a word processor
+// opens, and files that only look like documents).
+std::string formatsFixture(const std::string& name);
+
 // A fresh folder for one test, removed with the object.
 class ScratchFolder {
 public:
@@ -26,7 +30,7 @@ private:
 };
 
 // The document as python-docx reads it: one line per block ("P|style|text", "T|2x2|cells")
-// then one per section ("S|landscape|15840x12240"). Fails the test when python-docx cannot read it.
+// then one per section ("S|landscape|15840x12240|nextPage"). Fails the test when python-docx cannot read it.
 // With `runs`, paragraphs are given run by run with their formatting ("SE{b}").
 std::vector<std::string> readWithPythonDocx(const std::string& document, bool runs = false);
 

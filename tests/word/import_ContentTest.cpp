@@ -94,6 +94,35 @@ TEST(ImportContent, DrawingIdsStayUniqueOverManyImports)
     }
 }
 
+// A text box as older Word versions write it: a VML shape type, then a shape of that type.
+const std::string kVmlTextBox =
+    "<w:p><w:r><w:pict><v:shapetype id=\"_x0000_t202\" coordsize=\"21600,21600\" o:spt=\"202\"/>"
+    "<v:shape id=\"Text Box 2\" o:spid=\"_x0000_s1026\" type=\"#_x0000_t202\"><v:textbox><w:txbxContent><w:p><w:r>"
+    "<w:t>Old box</w:t></w:r></w:p></w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>";
+
+// The same document inserted three times: every VML id stays unique in the destination, and each
+// shape still names its own import's shape type.
+TEST(ImportContent, VmlShapeIdsStayUniqueOverImportsAndShapesKeepTheirType)
+{
+    auto master = masterBuilder().body(kVmlTextBox).open();
+    FragmentImporter importer(*master);
+    std::set<std::string> ids{"_x0000_t202", "Text Box 2"};
+    std::set<std::string> spids{"_x0000_s1026"};
+    for (int round = 0; round < 3; ++round) {
+        auto source = PackageBuilder().body(kVmlTextBox).open();
+        const word::ImportedBody imported = importer.import(*source);
+        const std::vector<std::string> types = values(imported.body(), "//v:shapetype/@id");
+        ASSERT_EQ(types.size(), 1u);
+        EXPECT_EQ(values(imported.body(), "//v:shape/@type"), std::vector<std::string>{"#" + types[0]});
+        for (const std::string& id : values(imported.body(), "//v:shapetype/@id | //v:shape/@id"))
+            EXPECT_TRUE(ids.insert(id).second) << "VML id " << id << " given twice";
+        for (const std::string& spid : values(imported.body(), "//v:shape/@o:spid")) {
+            EXPECT_TRUE(spids.insert(spid).second) << "o:spid " << spid << " given twice";
+            EXPECT_EQ(spid.rfind("_x0000_s", 0), 0u) << spid << " keeps the form Word reads";
+        }
+    }
+}
+
 TEST(ImportContent, CarriesUnknownMarkupAndDeclaresItsNamespaces)
 {
     PackageBuilder masterPlain;

@@ -119,7 +119,7 @@ TEST(ImportNotes, ReferenceToAMissingNoteIsReportedAndDropped)
     const word::ImportedBody imported = FragmentImporter(*master).import(*source);
     EXPECT_TRUE(values(imported.body(), "//w:footnoteReference").empty());
     ASSERT_EQ(imported.warnings.size(), 1u);
-    EXPECT_NE(imported.warnings[0].find("footnote 9"), std::string::npos) << imported.warnings[0];
+    EXPECT_NE(imported.warnings[0].text.find("footnote 9"), std::string::npos) << imported.warnings[0].text;
 }
 
 TEST(ImportComments, CommentsMoveInWithTheirExtensionEntries)

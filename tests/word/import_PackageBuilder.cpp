@@ -43,6 +43,7 @@ std::string declarations()
            "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
            "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
            "xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+           "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
            "xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\" "
            "xmlns:w15=\"http://schemas.microsoft.com/office/word/2012/wordml\" "
            "xmlns:w16cid=\"http://schemas.microsoft.com/office/word/2016/wordml/cid\" "
@@ -125,7 +126,8 @@ std::string PackageBuilder::zip() const
                         "relationships+xml\"/><Default Extension=\"xml\" ContentType=\"application/xml\"/>";
     for (const auto& [name, content] : parts_) {
         entries[name.substr(1)] = content.bytes;
-        types += "<Override PartName=\"" + name + "\" ContentType=\"" + content.contentType + "\"/>";
+        if (!content.contentType.empty()) // "": a part the manifest does not name
+            types += "<Override PartName=\"" + name + "\" ContentType=\"" + content.contentType + "\"/>";
     }
     entries["[Content_Types].xml"] = types + "</Types>";
     for (const auto& [source, rels] : rels_) {

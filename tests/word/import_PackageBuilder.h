@@ -23,6 +23,7 @@ class PackageBuilder {
 public:
     PackageBuilder();
     PackageBuilder& body(const std::string& bodyContent);
+    // An empty `contentType` leaves the part out of the manifest's overrides.
     PackageBuilder& part(const std::string& name, const std::string& bytes, const std::string& contentType);
     // A part related from the main part under `id`.
     PackageBuilder& related(const std::string& id, const std::string& type, const std::string& name,

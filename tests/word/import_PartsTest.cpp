@@ -21,7 +21,7 @@ const std::string kMain = "/word/document.xml";
 
 struct Imported {
     std::unique_ptr<word::Package> master;
-    std::vector<std::string> warnings;
+    std::vector<word::Warning> warnings;
     pugi::xml_document document;
     pugi::xml_node body() const { return document.document_element().child("w:body"); }
 };
@@ -142,8 +142,8 @@ TEST(ImportParts, ReferenceToAMissingPartIsReportedAndRemoved)
 
     EXPECT_EQ(values(result.body(), "//a:blip/@r:embed").size(), 1u) << "only the master's own picture";
     ASSERT_EQ(result.warnings.size(), 2u);
-    EXPECT_NE(result.warnings[0].find("gone.png"), std::string::npos) << result.warnings[0];
-    EXPECT_NE(result.warnings[1].find("rId8"), std::string::npos) << result.warnings[1];
+    EXPECT_NE(result.warnings[0].text.find("gone.png"), std::string::npos) << result.warnings[0].text;
+    EXPECT_NE(result.warnings[1].text.find("rId8"), std::string::npos) << result.warnings[1].text;
     EXPECT_TRUE(danglingReferences(*result.master).empty());
 }
 
@@ -340,7 +340,7 @@ TEST(ImportParts, HeaderThatIsNotWellFormedIsLeftOutWithAWarning)
     EXPECT_TRUE(values(imported.body(), "//w:headerReference").empty());
     EXPECT_EQ(values(imported.body(), "//w:footerReference").size(), 1u) << "the sound footer stays";
     ASSERT_EQ(imported.warnings.size(), 1u);
-    EXPECT_NE(imported.warnings[0].find("header1.xml"), std::string::npos) << imported.warnings[0];
+    EXPECT_NE(imported.warnings[0].text.find("header1.xml"), std::string::npos) << imported.warnings[0].text;
     EXPECT_EQ(master->partNames().size(), partsBefore + 1) << "only the footer is copied";
     spliceAtEnd(*master, imported);
     EXPECT_TRUE(danglingReferences(*roundTrip(*master)).empty());

@@ -1,13 +1,16 @@
 // The importer on faults it once had: fields in a copied header that name a renamed bookmark,
-// a run holding only a space in notes, comments and headers, and a master whose relationship
-// names a part it lacks.
+// a run holding only a space in notes, comments and headers, a master whose relationship names a
+// part it lacks, nested references to notes the source lacks, namespaces declared elsewhere than
+// on the root or rebound by the master, and parts without a content type.
 
 #include "import_PackageBuilder.h"
 
 #include "word/import/FragmentImporter.h"
+#include "word/package/WellFormedXml.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -103,7 +106,7 @@ TEST_P(ImportSpaces, ARunHoldingOnlyASpaceKeepsIt)
 {
     const SpaceCase& spaceCase = GetParam();
     const auto [master, imported, saved] = importAndSplice(PackageBuilder(), spaceCase.source);
-    EXPECT_TRUE(imported.warnings.empty()) << imported.warnings.at(0);
+    EXPECT_TRUE(imported.warnings.empty()) << imported.warnings.at(0).text;
     const std::string part = saved->relatedPart(kMain, spaceCase.relationshipType);
     ASSERT_FALSE(part.empty());
     const std::string text = joined(values(saved->readXml(part).document_element(), "//w:t"));
@@ -175,3 +178,116 @@ TEST_P(ImportIntoDanglingRelationship, LeavesExactlyOneRelationshipToAPartThatEx
 
 INSTANTIATE_TEST_SUITE_P(Parts, ImportIntoDanglingRelationship, testing::ValuesIn(danglingCases()),
                          [](const testing::TestParamInfo<DanglingCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The saved main part, parsed as strictly as any reader of ours does; empty when it is sound.
+std::string mainPartProblem(word::Package& saved)
+{
+    const std::string bytes = saved.bytes(kMain);
+    pugi::xml_document document;
+    return word::parseWellFormed(document, bytes.data(), bytes.size());
+}
+
+} // namespace
+
+// A field and a bookmark inside footnote references that the source does not define, one inside
+// the other: the references go, once each, and nothing remembered inside them is touched after.
+TEST(ImportDroppedReferences, NestedOnesGoOnceWithWhatTheyHold)
+{
+    PackageBuilder source;
+    source.body("<w:p><w:r><w:footnoteReference w:id=\"98\"><w:footnoteReference w:id=\"99\">"
+                "<w:instrText xml:space=\"preserve\"> REF Target </w:instrText>"
+                "<w:bookmarkStart w:id=\"4\" w:name=\"Target\"/></w:footnoteReference></w:footnoteReference>"
+                "</w:r><w:bookmarkStart w:id=\"5\" w:name=\"Target\"/><w:r><w:t>kept</w:t></w:r>"
+                "<w:bookmarkEnd w:id=\"5\"/></w:p>");
+    const auto [master, imported, saved] = importAndSplice(masterBuilder(), source);
+
+    EXPECT_TRUE(values(imported.body(), "//w:footnoteReference/@w:id").empty());
+    EXPECT_EQ(values(imported.body(), "//w:bookmarkStart/@w:name"), (std::vector<std::string>{"Target_1"}));
+    EXPECT_EQ(mainPartProblem(*saved), "");
+}
+
+TEST(ImportNamespaces, DeclarationsOnTheSourceBodyTravelWithItsBlocks)
+{
+    PackageBuilder source;
+    source.part("/word/document.xml",
+                "<w:document " + declarations() + "><w:body xmlns:x=\"urn:example:extra\"><w:p x:mark=\"1\">"
+                "<w:r><w:t>x</w:t></w:r></w:p><w:sectPr x:mark=\"2\"/></w:body></w:document>",
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    const auto [master, imported, saved] = importAndSplice(PackageBuilder(), source, FinalSection::Appended);
+
+    EXPECT_EQ(mainPartProblem(*saved), "");
+    const pugi::xml_node paragraph = saved->readXml(kMain).document_element().select_node("//w:p[@x:mark]").node();
+    EXPECT_STREQ(paragraph.attribute("xmlns:x").value(), "urn:example:extra");
+}
+
+// The master binds mc to a namespace of its own: the markup-compatibility attribute it gets from
+// the import needs another prefix, declared, and the imported content's mc keeps its meaning.
+TEST(ImportNamespaces, MasterRebindingMcLeavesEveryPrefixMeaningWhatItMeant)
+{
+    PackageBuilder master;
+    std::string rebound = declarations();
+    rebound.replace(rebound.find("http://schemas.openxmlformats.org/markup-compatibility/2006"),
+                    std::strlen("http://schemas.openxmlformats.org/markup-compatibility/2006"), "urn:example:other");
+    rebound.erase(rebound.find(" mc:Ignorable"));
+    master.part("/word/document.xml", "<w:document " + rebound + "><w:body><w:p/></w:body></w:document>",
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    PackageBuilder source;
+    source.body("<w:p w14:paraId=\"12345678\"><w:r><mc:AlternateContent><mc:Choice Requires=\"w14\"><w:t>c</w:t>"
+                "</mc:Choice><mc:Fallback><w:t>f</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>");
+    const auto [masterPackage, imported, saved] = importAndSplice(master, source);
+
+    EXPECT_EQ(mainPartProblem(*saved), "");
+    const char* compatibility = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+    const pugi::xml_node root = saved->readXml(kMain).document_element();
+    EXPECT_STREQ(root.attribute("xmlns:mc").value(), "urn:example:other");
+    EXPECT_STREQ(root.attribute("xmlns:mc1").value(), compatibility);
+    EXPECT_STREQ(root.attribute("mc1:Ignorable").value(), "w14 w15 w16cid");
+    const pugi::xml_node paragraph = root.select_node("//w:p[w:r/mc:AlternateContent]").node();
+    EXPECT_STREQ(paragraph.attribute("xmlns:mc").value(), compatibility);
+}
+
+TEST(ImportContentTypes, PartsWithoutOneTakeTheirExtensionsTypeOrStayBehind)
+{
+    PackageBuilder source;
+    source.body("<w:p>" + inlinePicture(1, "rIdGif") + inlinePicture(2, "rIdOdd") + "</w:p>")
+        .related("rIdGif", type::Image, "/word/media/picture.gif", "GIF89a", "")
+        .related("rIdOdd", type::Image, "/word/media/picture.qqq", "odd", "");
+    const auto [master, imported, saved] = importAndSplice(PackageBuilder(), source);
+
+    std::vector<std::string> pictures;
+    for (const std::string& part : saved->partNames()) {
+        if (part.rfind("/word/media/", 0) == 0)
+            pictures.push_back(part + " " + saved->contentTypes().of(part));
+    }
+    EXPECT_EQ(pictures, (std::vector<std::string>{"/word/media/picture.gif image/gif"}));
+    ASSERT_EQ(imported.warnings.size(), 1u);
+    EXPECT_EQ(imported.warnings[0].document, "fixture.docx");
+    EXPECT_NE(imported.warnings[0].text.find("/word/media/picture.qqq has no content type"), std::string::npos)
+        << imported.warnings[0].text;
+    EXPECT_TRUE(danglingReferences(*saved).empty());
+}
+
+// A renamed bookmark keeps within the 40 characters a name may have by cutting between
+// characters, not inside one's bytes, and the fields that name it follow.
+TEST(ImportBookmarks, ARenamedNameIsCutBetweenCharacters)
+{
+    std::string name;
+    for (int i = 0; i < 40; ++i)
+        name += "\xE2\x82\xAC"; // three bytes each
+    const std::string bookmark = "<w:bookmarkStart w:id=\"0\" w:name=\"" + name + "\"/><w:r><w:t>x</w:t></w:r><w:bookmarkEnd w:id=\"0\"/>";
+    PackageBuilder master;
+    master.body("<w:p>" + bookmark + "</w:p>");
+    PackageBuilder source;
+    source.body("<w:p>" + bookmark + "<w:fldSimple w:instr=\" REF " + name + " \"><w:r><w:t>1</w:t></w:r></w:fldSimple></w:p>");
+    const auto [masterPackage, imported, saved] = importAndSplice(master, source);
+
+    std::string renamed;
+    for (int i = 0; i < 38; ++i)
+        renamed += "\xE2\x82\xAC";
+    renamed += "_1";
+    EXPECT_EQ(values(imported.body(), "//w:bookmarkStart/@w:name"), (std::vector<std::string>{renamed}));
+    EXPECT_EQ(values(imported.body(), "//w:fldSimple/@w:instr"), (std::vector<std::string>{" REF " + renamed + " "}));
+    EXPECT_EQ(mainPartProblem(*saved), "");
+}

@@ -108,7 +108,8 @@ TEST(ImportStyles, DifferentDocumentDefaultsAreReported)
                       .open("big.docx");
     const word::ImportedBody imported = FragmentImporter(*master).import(*source);
     ASSERT_EQ(imported.warnings.size(), 1u);
-    EXPECT_NE(imported.warnings[0].find("big.docx"), std::string::npos);
+    EXPECT_EQ(imported.warnings[0].document, "big.docx");
+    EXPECT_NE(imported.warnings[0].text.find("default font"), std::string::npos) << imported.warnings[0].text;
 }
 
 TEST(ImportLists, ListsGetNewIdsAndSignaturesAndKeepTheirFormat)
@@ -184,7 +185,7 @@ TEST(ImportLists, UnreadableListPartIsReportedAndTheTextStillArrives)
     const word::ImportedBody imported = FragmentImporter(*master).import(*source);
     EXPECT_EQ(values(imported.body(), "//w:t").at(0), "listed");
     ASSERT_FALSE(imported.warnings.empty());
-    EXPECT_EQ(imported.warnings[0], "The list definitions of the document could not be read; its lists lose their numbers.");
+    EXPECT_EQ(imported.warnings[0].text, "The list definitions of the document could not be read; its lists lose their numbers.");
 }
 
 TEST(ImportLists, ParagraphsListedThroughAStyleTheMasterAlsoHasKeepTheirOwnList)
@@ -264,4 +265,28 @@ TEST(ImportFonts, MissingFontsAreDescribedAndOtherThemeFontsNamedDirectly)
     pugi::xml_node major = imported.body().select_node("(//w:rFonts)[3]").node();
     EXPECT_STREQ(major.attribute("w:asciiTheme").value(), "majorHAnsi") << "both themes agree on the major font";
     EXPECT_FALSE(major.attribute("w:ascii"));
+}
+
+// Outline numbering: a list level names the heading style it numbers. When the master's style of
+// that name stands for the source's, the copied definition gives the style up, so no two list
+// definitions claim one paragraph style; the paragraph names the copied list itself.
+TEST(ImportLists, ALevelGivesUpAStyleThatTheMastersStyleStandsFor)
+{
+    auto master = masterBuilder().open();
+    auto source = PackageBuilder()
+                      .body("<w:p><w:pPr><w:pStyle w:val=\"berschrift1\"/></w:pPr><w:r><w:t>1. Title</w:t></w:r></w:p>")
+                      .styles("<w:style w:type=\"paragraph\" w:styleId=\"berschrift1\"><w:name w:val=\"heading 1\"/>"
+                              "<w:pPr><w:numPr><w:numId w:val=\"1\"/></w:numPr></w:pPr></w:style>")
+                      .numbering("<w:abstractNum w:abstractNumId=\"0\"><w:nsid w:val=\"0F0E0D0C\"/><w:lvl w:ilvl=\"0\">"
+                                 "<w:start w:val=\"1\"/><w:numFmt w:val=\"decimal\"/><w:pStyle w:val=\"berschrift1\"/>"
+                                 "<w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+                                 "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>")
+                      .open();
+    const word::ImportedBody imported = FragmentImporter(*master).import(*source);
+
+    pugi::xml_document numbering = parsePart(*roundTrip(*master), "/word/numbering.xml");
+    EXPECT_EQ(values(numbering.document_element(), "//w:lvl/w:pStyle/@w:val"), std::vector<std::string>{});
+    const std::vector<std::string> lists = values(imported.body(), "w:p/w:pPr/w:numPr/w:numId/@w:val");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_NE(lists[0], "1") << "the paragraph keeps a list of its own, not the master's list 1";
 }

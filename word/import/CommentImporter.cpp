@@ -33,6 +33,18 @@ pugi::xml_attribute attributeNamed(pugi::xml_node node, std::string_view local)
     return {};
 }
 
+// The type a carried part gets: the source's, else the well-known one of its extension; "" (with
+// a warning) when it has neither, and the part stays behind.
+std::string carriedType(ImportSession& session, const std::string& sourcePart)
+{
+    std::string type = session.source.contentTypes().of(sourcePart);
+    if (type.empty())
+        type = ContentTypes::wellKnown(sourcePart);
+    if (type.empty())
+        session.warn("The part " + sourcePart + " has no content type and was left out.");
+    return type;
+}
+
 } // namespace
 
 CommentImporter::CommentImporter(ImportSession& session)
@@ -53,8 +65,7 @@ pugi::xml_node CommentImporter::destinationRoot()
     pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Comments,
                                             "/word/comments.xml", kCommentsType, "w:comments");
     if (!bridge_) {
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot_))
-            session_.warn("The namespace prefix " + prefix + " means different things in the two comment parts.");
+        reboundPrefixes_ = ns::mergeDeclarations(root, sourceRoot_);
         bridge_ = std::make_unique<RelationshipBridge>(
             session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, reltype::Comments));
     }
@@ -67,7 +78,7 @@ std::string CommentImporter::map(const std::string& sourceId)
         return known->second;
     auto source = sourceComments_.find(sourceId);
     if (source == sourceComments_.end()) {
-        session_.warn("A reference to comment " + sourceId + " of " + session_.sourceName
+        session_.warn("A reference to comment " + sourceId
                       + " was left out: the document does not contain that comment.");
         return mapped_.emplace(sourceId, std::string()).first->second;
     }
@@ -75,6 +86,7 @@ std::string CommentImporter::map(const std::string& sourceId)
     const std::string id = std::to_string(session_.index.nextCommentId());
     mapped_.emplace(sourceId, id);
     pugi::xml_node copy = root.append_copy(source->second);
+    ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     copy.attribute(sourceNames_->qualify(ns::W, "id").c_str()).set_value(id.c_str());
     authors_.insert(copy.attribute(sourceNames_->qualify(ns::W, "author").c_str()).value());
     remapContent(session_, copy, *sourceNames_, *bridge_);
@@ -106,9 +118,11 @@ void CommentImporter::carryExtension(const char* relationshipType, const char* e
         root = session_.destination.xml(part).document_element();
         ns::mergeDeclarations(root, sourceRoot);
     } else {
+        const std::string type = carriedType(session_, sourcePart);
+        if (type.empty())
+            return;
         part = session_.destination.uniquePartName(wantedName);
-        pugi::xml_document& document
-            = session_.destination.addXmlPart(part, session_.source.contentTypes().of(sourcePart));
+        pugi::xml_document& document = session_.destination.addXmlPart(part, type);
         if (const pugi::xml_node declaration = sourceRoot.root().first_child();
             declaration.type() == pugi::node_declaration)
             document.append_copy(declaration);
@@ -161,9 +175,11 @@ void CommentImporter::carryPeople()
         for (pugi::xml_node person : root.children())
             present.insert(attributeNamed(person, "author").value());
     } else {
+        const std::string type = carriedType(session_, sourcePart);
+        if (type.empty())
+            return;
         part = session_.destination.uniquePartName("/word/people.xml");
-        pugi::xml_document& document
-            = session_.destination.addXmlPart(part, session_.source.contentTypes().of(sourcePart));
+        pugi::xml_document& document = session_.destination.addXmlPart(part, type);
         root = document.append_child(sourceRoot.name());
         for (pugi::xml_attribute attribute : sourceRoot.attributes())
             root.append_attribute(attribute.name()).set_value(attribute.value());

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace word {
 
@@ -40,6 +41,7 @@ private:
     std::map<std::string, std::string> durableIds_;
     std::string sourcePart_;
     std::unique_ptr<RelationshipBridge> bridge_;
+    std::vector<std::string> reboundPrefixes_; // bound otherwise in the destination's comments
 };
 
 } // namespace word

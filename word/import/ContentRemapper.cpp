@@ -29,6 +29,7 @@ public:
         , pPr_(names.qualify(ns::W, "pPr"))
         , pStyle_(names.qualify(ns::W, "pStyle"))
         , numPr_(names.qualify(ns::W, "numPr"))
+        , spid_(names.qualify(ns::O, "spid"))
     {
         for (const char* local : {"keepNext", "keepLines", "pageBreakBefore", "framePr", "widowControl"})
             beforeNumPr_.push_back(names.qualify(ns::W, local));
@@ -36,12 +37,15 @@ public:
 
     void run(pugi::xml_node root)
     {
+        // Content going away with a dropped reference is not walked: nothing in it may be
+        // remembered (bookmarks, fields) or brought in for it (notes, comments).
         forEachInDocumentOrder(root, [this](pugi::xml_node node) {
-            if (node.type() == pugi::node_element)
-                visit(node);
+            if (node.type() != pugi::node_element)
+                return true;
+            visit(node);
+            return doomed_.empty() || doomed_.back() != node;
         });
-        for (pugi::xml_node node : doomed_)
-            node.parent().remove_child(node);
+        removeCollected(doomed_);
     }
 
 private:
@@ -51,6 +55,8 @@ private:
         const char* name = node.name();
         if (names_.inNamespace(name, ns::W))
             visitWordElement(node, ns::localName(name));
+        else if (names_.inNamespace(name, ns::V))
+            renameShape(node);
         else if (const std::string_view local = ns::localName(name); local == "docPr" || local == "cNvPr")
             renumberDrawing(node);
     }
@@ -96,6 +102,27 @@ private:
             else
                 node.attribute(id_.c_str()).set_value(id.c_str());
         }
+    }
+
+    // VML ids must be unique in the destination: a document inserted twice, or two documents
+    // that carry the same text box, would repeat them. A shape names its shape type by id.
+    void renameShape(pugi::xml_node node)
+    {
+        if (pugi::xml_attribute type = node.attribute("type"); type && type.value()[0] == '#') {
+            if (auto renamed = session_.shapeIds.find(type.value() + 1); renamed != session_.shapeIds.end())
+                type.set_value(("#" + renamed->second).c_str());
+        }
+        if (pugi::xml_attribute id = node.attribute("id"))
+            id.set_value(claimShapeId(id.value(), false).c_str());
+        if (pugi::xml_attribute spid = node.attribute(spid_.c_str()))
+            spid.set_value(claimShapeId(spid.value(), true).c_str());
+    }
+
+    std::string claimShapeId(const std::string& sourceId, bool numbered)
+    {
+        const std::string id = session_.index.claimShapeId(sourceId, numbered);
+        session_.shapeIds[sourceId] = id;
+        return id;
     }
 
     // Made on first use, once per walk.
@@ -183,6 +210,7 @@ private:
     const std::string pPr_;
     const std::string pStyle_;
     const std::string numPr_;
+    const std::string spid_;
     std::vector<std::string> beforeNumPr_; // paragraph properties that precede w:numPr
     std::optional<FontImporter::AttributeNames> fontNames_;
     std::optional<BookmarkRenamer::AttributeNames> bookmarkNames_;

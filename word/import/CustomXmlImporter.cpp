@@ -60,7 +60,7 @@ void CustomXmlImporter::finish(RelationshipBridge& mainBridge)
             mainBridge.map(id);
     }
     for (const std::string& item : required_)
-        session_.warn("Content controls of " + session_.sourceName + " are bound to the data store item "
+        session_.warn("Content controls are bound to the data store item "
                       + item + ", which the document lacks; they keep the text they show.");
 }
 

@@ -2,6 +2,7 @@
 
 #include "word/import/Namespaces.h"
 #include "word/import/TreeWalk.h"
+#include "word/model/Utf8.h"
 #include "word/WordError.h"
 
 #include <algorithm>
@@ -59,11 +60,11 @@ DestinationIndex::DestinationIndex(Package& destination)
         }
         scanContent(root);
         if (relationship.type == reltype::Footnotes)
-            scanNotes(root, maxFootnoteId_);
+            scanNotes(root, footnoteIds_);
         else if (relationship.type == reltype::Endnotes)
-            scanNotes(root, maxEndnoteId_);
+            scanNotes(root, endnoteIds_);
         else if (relationship.type == reltype::Comments)
-            scanNotes(root, maxCommentId_);
+            scanNotes(root, commentIds_);
     }
 
     if (pugi::xml_node root = readOnly(destination, destination.relatedPart(main, reltype::Numbering))) {
@@ -78,30 +79,35 @@ void DestinationIndex::scanContent(pugi::xml_node root)
     const std::string paraId = names.qualify(ns::W14, "paraId");
     const std::string wId = names.qualify(ns::W, "id");
     const std::string wName = names.qualify(ns::W, "name");
+    const std::string spidName = names.qualify(ns::O, "spid");
     forEachInDocumentOrder(root, [&](pugi::xml_node node) {
         if (node.type() == pugi::node_element) {
             const std::string_view local = ns::localName(node.name());
             if (local == "docPr" || local == "cNvPr") {
-                const long id = number(node.attribute("id").value());
-                if (id > 0)
-                    maxDrawingId_ = std::max<unsigned>(maxDrawingId_, static_cast<unsigned>(id));
+                drawingIds_.noteUsed(node.attribute("id").value());
             } else if (names.is(node.name(), ns::W, "bookmarkStart") || names.is(node.name(), ns::W, "bookmarkEnd")) {
-                maxBookmarkId_ = std::max(maxBookmarkId_, number(node.attribute(wId.c_str()).value()));
+                bookmarkIds_.noteUsed(node.attribute(wId.c_str()).value());
                 if (pugi::xml_attribute name = node.attribute(wName.c_str()))
                     bookmarkNames_.insert(upper(name.value()));
             }
             if (pugi::xml_attribute id = node.attribute(paraId.c_str()))
                 paragraphIds_.insert(upper(id.value()));
+            if (names.inNamespace(node.name(), ns::V)) {
+                if (pugi::xml_attribute id = node.attribute("id"))
+                    shapeIds_.insert(id.value());
+            }
+            if (pugi::xml_attribute spid = node.attribute(spidName.c_str()))
+                shapeIds_.insert(spid.value());
         }
     });
 }
 
-void DestinationIndex::scanNotes(pugi::xml_node root, long& maxId)
+void DestinationIndex::scanNotes(pugi::xml_node root, IdCounter& ids)
 {
     const ns::NamespaceMap names(root);
     const std::string wId = names.qualify(ns::W, "id");
     for (pugi::xml_node note : root.children())
-        maxId = std::max(maxId, number(note.attribute(wId.c_str()).value()));
+        ids.noteUsed(note.attribute(wId.c_str()).value());
 }
 
 std::string DestinationIndex::claimBookmarkName(const std::string& wanted)
@@ -109,10 +115,13 @@ std::string DestinationIndex::claimBookmarkName(const std::string& wanted)
     if (bookmarkNames_.insert(upper(wanted)).second)
         return wanted;
     int& suffix = nextSuffix_.try_emplace(upper(wanted), 1).first->second;
+    // The limit counts characters: the name is cut between them, never inside one's bytes.
+    const std::u32string characters = utf8::decode(wanted);
     std::string name;
     do {
         const std::string tail = "_" + std::to_string(suffix++);
-        name = wanted.substr(0, std::min(wanted.size(), kMaxBookmarkName - tail.size())) + tail;
+        const std::size_t kept = std::min(characters.size(), kMaxBookmarkName - tail.size());
+        name = utf8::encode(std::u32string_view(characters).substr(0, kept)) + tail;
     } while (!bookmarkNames_.insert(upper(name)).second);
     return name;
 }
@@ -122,6 +131,27 @@ std::string DestinationIndex::claimParagraphId(const std::string& wanted)
     if (!wanted.empty() && paragraphIds_.insert(upper(wanted)).second)
         return wanted;
     return freshHex(paragraphIds_);
+}
+
+std::string DestinationIndex::claimShapeId(const std::string& wanted, bool numbered)
+{
+    if (shapeIds_.insert(wanted).second)
+        return wanted;
+    std::size_t digits = wanted.size();
+    while (numbered && digits > 0 && wanted[digits - 1] >= '0' && wanted[digits - 1] <= '9')
+        --digits;
+    if (numbered && digits < wanted.size() && wanted.size() - digits < 10) {
+        for (long n = std::stol(wanted.substr(digits)) + 1;; ++n) {
+            std::string id = wanted.substr(0, digits) + std::to_string(n);
+            if (shapeIds_.insert(id).second)
+                return id;
+        }
+    }
+    for (int n = 1;; ++n) {
+        std::string id = wanted + "_" + std::to_string(n);
+        if (shapeIds_.insert(id).second)
+            return id;
+    }
 }
 
 std::string DestinationIndex::freshDurableId()

@@ -5,6 +5,7 @@
 
 #include "word/import/DestinationIndex.h"
 #include "word/package/Package.h"
+#include "word/WordError.h"
 
 #include <map>
 #include <string>
@@ -23,7 +24,7 @@ class StyleImporter;
 
 struct ImportSession {
     ImportSession(const Package& source, std::string sourceName, Package& destination, DestinationIndex& index,
-                  std::vector<std::string>& warnings, std::string sourceMain, std::string destinationMain)
+                  std::vector<Warning>& warnings, std::string sourceMain, std::string destinationMain)
         : source(source)
         , sourceName(std::move(sourceName))
         , destination(destination)
@@ -38,7 +39,7 @@ struct ImportSession {
     std::string sourceName; // names the source in warnings
     Package& destination;
     DestinationIndex& index;
-    std::vector<std::string>& warnings;
+    std::vector<Warning>& warnings;
     std::string sourceMain;
     std::string destinationMain;
     // Parts copied unchanged are left in the source's file (Package::copyPart).
@@ -58,8 +59,10 @@ struct ImportSession {
 
     // w14:paraId values of the source and what they became (for the comment extension parts).
     std::map<std::string, std::string> paragraphIds;
+    // VML shape and shape type ids of the source and what they became.
+    std::map<std::string, std::string> shapeIds;
 
-    void warn(std::string sentence) { warnings.push_back(std::move(sentence)); }
+    void warn(std::string sentence) { warnings.push_back({sourceName, std::move(sentence)}); }
 };
 
 } // namespace word

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -84,12 +83,42 @@ std::string NamespaceMap::qualify(const char* uri, std::string_view local) const
     return std::string(local);
 }
 
+std::string declaredPrefix(pugi::xml_node root, const char* uri, const std::string& wanted)
+{
+    for (pugi::xml_attribute attribute : root.attributes()) {
+        if (isDeclaration(attribute.name()) && attribute.name()[6] && std::strcmp(attribute.value(), uri) == 0)
+            return attribute.name() + 6;
+    }
+    std::string prefix = wanted;
+    for (int suffix = 1; root.attribute(("xmlns:" + prefix).c_str()); ++suffix)
+        prefix = wanted + std::to_string(suffix);
+    root.append_attribute(("xmlns:" + prefix).c_str()).set_value(uri);
+    return prefix;
+}
+
+void carryDeclarations(pugi::xml_node from, pugi::xml_node copy)
+{
+    for (pugi::xml_attribute attribute : from.attributes()) {
+        if (isDeclaration(attribute.name()) && !copy.attribute(attribute.name()))
+            copy.append_attribute(attribute.name()).set_value(attribute.value());
+    }
+}
+
+void keepBindings(pugi::xml_node copy, pugi::xml_node sourceRoot, const std::vector<std::string>& prefixes)
+{
+    for (const std::string& prefix : prefixes) {
+        const std::string declaration = "xmlns:" + prefix;
+        if (!copy.attribute(declaration.c_str()))
+            copy.append_attribute(declaration.c_str()).set_value(sourceRoot.attribute(declaration.c_str()).value());
+    }
+}
+
 std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot)
 {
     std::vector<std::string> conflicts;
     std::set<std::string> declared;
     for (pugi::xml_attribute attribute : sourceRoot.attributes()) {
-        if (!isDeclaration(attribute.name()))
+        if (!isDeclaration(attribute.name()) || std::strcmp(attribute.value(), Gathering) == 0)
             continue;
         pugi::xml_attribute existing = destinationRoot.attribute(attribute.name());
         if (!existing)
@@ -101,14 +130,10 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
     const NamespaceMap sourceNames(sourceRoot);
     const std::string sourceIgnorable = sourceNames.qualify(MC, "Ignorable");
     pugi::xml_attribute ignorableInSource = sourceRoot.attribute(sourceIgnorable.c_str());
-    if (!ignorableInSource)
+    if (!ignorableInSource || prefixOf(sourceIgnorable.c_str()).empty())
         return conflicts;
 
-    const NamespaceMap destinationNames(destinationRoot);
-    const std::string destinationIgnorable = destinationNames.qualify(MC, "Ignorable");
-    const std::string mcDeclaration = "xmlns:" + std::string(prefixOf(destinationIgnorable.c_str()));
-    if (!destinationRoot.attribute(mcDeclaration.c_str()))
-        destinationRoot.append_attribute(mcDeclaration.c_str()).set_value(MC);
+    const std::string destinationIgnorable = declaredPrefix(destinationRoot, MC, "mc") + ":Ignorable";
     pugi::xml_attribute ignorable = destinationRoot.attribute(destinationIgnorable.c_str());
     if (!ignorable)
         ignorable = destinationRoot.append_attribute(destinationIgnorable.c_str());
@@ -117,7 +142,12 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
         bool known = false;
         for (const std::string& present : prefixes)
             known = known || present == prefix;
-        if (!known && destinationRoot.attribute(("xmlns:" + prefix).c_str()))
+        // Only a prefix that means the same in both: another namespace of the destination's
+        // under that prefix must not become ignorable.
+        const std::string declaration = "xmlns:" + prefix;
+        const pugi::xml_attribute bound = destinationRoot.attribute(declaration.c_str());
+        if (!known && bound && prefix != GatheringPrefix
+            && std::strcmp(bound.value(), sourceRoot.attribute(declaration.c_str()).value()) == 0)
             prefixes.push_back(prefix);
     }
     std::string joined;
@@ -125,6 +155,24 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
         joined += (joined.empty() ? "" : " ") + prefix;
     ignorable.set_value(joined.c_str());
     return conflicts;
+}
+
+void declareGathering(pugi::xml_node root)
+{
+    const std::string declaration = std::string("xmlns:") + GatheringPrefix;
+    if (root.attribute(declaration.c_str()))
+        return;
+    root.append_attribute(declaration.c_str()) = Gathering;
+    const NamespaceMap names(root);
+    const std::string ignorableName = names.qualify(MC, "Ignorable");
+    const std::string mcDeclaration = "xmlns:" + std::string(prefixOf(ignorableName.c_str()));
+    if (!root.attribute(mcDeclaration.c_str()))
+        root.append_attribute(mcDeclaration.c_str()) = MC;
+    pugi::xml_attribute ignorable = root.attribute(ignorableName.c_str());
+    if (!ignorable)
+        ignorable = root.append_attribute(ignorableName.c_str());
+    const std::string value = ignorable.value();
+    ignorable.set_value((value.empty() ? std::string(GatheringPrefix) : value + " " + GatheringPrefix).c_str());
 }
 
 } // namespace word::ns
@@ -135,11 +183,6 @@ std::string upper(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
-}
-
-long number(const char* text)
-{
-    return std::strtol(text, nullptr, 10);
 }
 
 } // namespace word

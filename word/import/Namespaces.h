@@ -16,6 +16,11 @@ inline constexpr const char* W = "http://schemas.openxmlformats.org/wordprocessi
 inline constexpr const char* R = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 inline constexpr const char* MC = "http://schemas.openxmlformats.org/markup-compatibility/2006";
 inline constexpr const char* O = "urn:schemas-microsoft-com:office:office";
+inline constexpr const char* V = "urn:schemas-microsoft-com:vml";
+// Our own marks in a gathering document (an ignorable namespace, never carried into another
+// document): see kSectionSourceAttribute.
+inline constexpr const char* Gathering = "urn:tessolvane:gathering";
+inline constexpr const char* GatheringPrefix = "tg";
 inline constexpr const char* W14 = "http://schemas.microsoft.com/office/word/2010/wordml";
 
 // The local part of a qualified name ("w:p" gives "p").
@@ -39,12 +44,27 @@ private:
     std::vector<std::pair<std::string, std::string>> bindings_; // prefix -> uri
 };
 
+// The prefix that `root` declares for `uri`; when it declares none, `wanted` (or, when `wanted`
+// means something else there, `wanted` with the first free number) is declared for it.
+std::string declaredPrefix(pugi::xml_node root, const char* uri, const std::string& wanted);
+
+// Declares on `copy` the namespaces that `from` declares and `copy` does not: content copied
+// from under `from` (a body that declares namespaces of its own) keeps its meaning elsewhere.
+void carryDeclarations(pugi::xml_node from, pugi::xml_node copy);
+
+// Declares on `copy` the namespace that `sourceRoot` binds to each of `prefixes` (prefixes that
+// the part the copy now sits in binds to another namespace), so that the copy keeps its meaning.
+void keepBindings(pugi::xml_node copy, pugi::xml_node sourceRoot, const std::vector<std::string>& prefixes);
+
 // Declares on `destinationRoot` every namespace that `sourceRoot` declares and the destination
 // lacks, and adds the source's ignorable prefixes to the destination's mc:Ignorable list, so that
 // content moved from one part into the other stays well-formed and readable. Returns the
-// prefixes that are bound to different namespaces in the two roots (content using them would
-// change meaning), for the caller to report.
+// prefixes that are bound to different namespaces in the two roots, for keepBindings on the
+// content copied across. Our own gathering namespace is not carried.
 std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot);
+
+// Declares the gathering namespace on `root` as an ignorable one, so that the marks validate.
+void declareGathering(pugi::xml_node root);
 
 } // namespace word::ns
 
@@ -53,7 +73,5 @@ namespace word {
 // Identifiers and names read from imported XML.
 // `text` in upper case (ASCII): bookmark names, style names and hex ids compare without regard to case.
 std::string upper(std::string text);
-// The decimal number `text` starts with (0 when none).
-long number(const char* text);
 
 } // namespace word

@@ -59,7 +59,7 @@ pugi::xml_node readSourcePart(ImportSession& session, const std::string& part, c
     try {
         return session.source.readXml(part).document_element();
     } catch (const WordError&) {
-        session.warn("The part " + part + " of " + session.sourceName + " could not be read; " + whatIsLost);
+        session.warn("The part " + part + " could not be read; " + whatIsLost);
         return {};
     }
 }
@@ -92,9 +92,7 @@ pugi::xml_node NoteImporter::destinationRoot()
     if (!root.first_child()) // made just now, or left empty
         addSeparators(root, format);
     if (!bridge_) {
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot_))
-            session_.warn(std::string("The namespace prefix ") + prefix + " means different things in the two "
-                          + format.noun + " parts.");
+        reboundPrefixes_ = ns::mergeDeclarations(root, sourceRoot_);
         bridge_ = std::make_unique<RelationshipBridge>(
             session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, format.relationshipType));
     }
@@ -108,17 +106,17 @@ std::string NoteImporter::map(const std::string& sourceId)
     const NoteFormat& format = formatOf(kind_);
     auto source = sourceNotes_.find(sourceId);
     if (source == sourceNotes_.end()) {
-        session_.warn(std::string("A reference to ") + format.noun + " " + sourceId + " of "
-                      + session_.sourceName + " was left out: the document does not contain that "
-                      + format.noun + ".");
+        session_.warn(std::string("A reference to ") + format.noun + " " + sourceId
+                      + " was left out: the document does not contain that " + format.noun + ".");
         return mapped_.emplace(sourceId, std::string()).first->second;
     }
 
     pugi::xml_node root = destinationRoot();
-    const long next = kind_ == NoteKind::Footnote ? session_.index.nextFootnoteId() : session_.index.nextEndnoteId();
+    const long long next = kind_ == NoteKind::Footnote ? session_.index.nextFootnoteId() : session_.index.nextEndnoteId();
     const std::string id = std::to_string(next);
     mapped_.emplace(sourceId, id);
     pugi::xml_node copy = root.append_copy(source->second);
+    ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     copy.attribute(sourceNames_->qualify(ns::W, "id").c_str()).set_value(id.c_str());
     remapContent(session_, copy, *sourceNames_, *bridge_);
     return id;

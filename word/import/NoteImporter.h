@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace word {
 
@@ -37,6 +38,7 @@ private:
     std::map<std::string, std::string> mapped_;
     std::string sourcePart_;
     std::unique_ptr<RelationshipBridge> bridge_;
+    std::vector<std::string> reboundPrefixes_; // bound otherwise in the destination's notes
 };
 
 // The root element of a source part, from the source's own tree (parsed once, read only); empty

@@ -2,6 +2,7 @@
 
 #include "word/import/ContentRemapper.h"
 #include "word/import/PartCopier.h"
+#include "word/import/StyleImporter.h"
 #include "word/WordError.h"
 
 #include <algorithm>
@@ -60,13 +61,11 @@ void NumberingImporter::loadCatalog()
         if (local == "numIdMacAtCleanup")
             catalog_.cleanup = node;
         if (local == "num")
-            catalog_.maxNumId = std::max(catalog_.maxNumId, number(node.attribute(names.qualify(ns::W, "numId").c_str()).value()));
+            catalog_.numIds.noteUsed(node.attribute(names.qualify(ns::W, "numId").c_str()).value());
         else if (local == "abstractNum")
-            catalog_.maxAbstractId = std::max(
-                catalog_.maxAbstractId, number(node.attribute(names.qualify(ns::W, "abstractNumId").c_str()).value()));
+            catalog_.abstractIds.noteUsed(node.attribute(names.qualify(ns::W, "abstractNumId").c_str()).value());
         else if (local == "numPicBullet")
-            catalog_.maxPictureBulletId = std::max(
-                catalog_.maxPictureBulletId, number(node.attribute(names.qualify(ns::W, "numPicBulletId").c_str()).value()));
+            catalog_.pictureBulletIds.noteUsed(node.attribute(names.qualify(ns::W, "numPicBulletId").c_str()).value());
     }
 }
 
@@ -76,8 +75,7 @@ pugi::xml_node NumberingImporter::destinationRoot()
     pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Numbering,
                                             "/word/numbering.xml", kNumberingType, "w:numbering");
     if (!bridge_) {
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot_))
-            session_.warn("The namespace prefix " + prefix + " means different things in the two list definitions.");
+        reboundPrefixes_ = ns::mergeDeclarations(root, sourceRoot_);
         bridge_ = std::make_unique<RelationshipBridge>(
             session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, reltype::Numbering));
     }
@@ -86,8 +84,9 @@ pugi::xml_node NumberingImporter::destinationRoot()
 
 std::string NumberingImporter::map(const std::string& sourceNumId)
 {
-    if (sourceNumId.empty() || number(sourceNumId.c_str()) == 0)
-        return sourceNumId;
+    long long value = 0;
+    if (sourceNumId.empty() || (parseDecimal(sourceNumId.c_str(), value) && value == 0))
+        return sourceNumId; // no list
     if (auto known = mappedNums_.find(sourceNumId); known != mappedNums_.end())
         return known->second;
     auto source = sourceNums_.find(sourceNumId);
@@ -95,19 +94,20 @@ std::string NumberingImporter::map(const std::string& sourceNumId)
         ? std::string()
         : source->second.child(wName("abstractNumId").c_str()).attribute(wName("val").c_str()).value();
     if (!sourceAbstracts_.count(sourceAbstractId)) {
-        session_.warn("The list " + sourceNumId + " of " + session_.sourceName
+        session_.warn("The list " + sourceNumId
                       + " has no definition; its paragraphs are carried without list numbers.");
         return mappedNums_.emplace(sourceNumId, "0").first->second;
     }
 
     pugi::xml_node root = destinationRoot();
-    const std::string id = std::to_string(++catalog_.maxNumId);
+    const std::string id = std::to_string(catalog_.numIds.next());
     mappedNums_.emplace(sourceNumId, id);
     const std::string abstractId = mapAbstract(sourceAbstractId);
 
     // The schema wants picture bullets first, then list definitions, then lists.
     pugi::xml_node copy = catalog_.cleanup ? root.insert_copy_before(source->second, catalog_.cleanup)
                                            : root.append_copy(source->second);
+    ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     if (!catalog_.firstNum)
         catalog_.firstNum = copy;
     copy.attribute(wName("numId").c_str()).set_value(id.c_str());
@@ -122,11 +122,12 @@ std::string NumberingImporter::mapAbstract(const std::string& sourceAbstractId)
     if (auto known = mappedAbstracts_.find(sourceAbstractId); known != mappedAbstracts_.end())
         return known->second;
     const pugi::xml_node source = sourceAbstracts_.at(sourceAbstractId);
-    const std::string id = std::to_string(++catalog_.maxAbstractId);
+    const std::string id = std::to_string(catalog_.abstractIds.next());
     mappedAbstracts_.emplace(sourceAbstractId, id);
 
     pugi::xml_node root = destinationRoot();
     pugi::xml_node copy = catalog_.firstNum ? root.insert_copy_before(source, catalog_.firstNum) : root.append_copy(source);
+    ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     copy.attribute(wName("abstractNumId").c_str()).set_value(id.c_str());
 
     const std::string nsid = wName("nsid");
@@ -137,6 +138,16 @@ std::string NumberingImporter::mapAbstract(const std::string& sourceAbstractId)
     if (!value)
         value = signature.append_attribute(wName("val").c_str());
     value.set_value(session_.index.freshListSignature().c_str());
+    // A level that numbers a paragraph style claims that style for this list. Where the
+    // destination's style of that name stands for the source's, it belongs to the destination's
+    // own list already: the copy lets it go (the paragraphs name this list themselves).
+    const std::string pStyle = wName("pStyle");
+    const std::string val = wName("val");
+    for (pugi::xml_node level : copy.children(wName("lvl").c_str())) {
+        pugi::xml_node style = level.child(pStyle.c_str());
+        if (style && !session_.styles->copiesStyle(style.attribute(val.c_str()).value()))
+            level.remove_child(style);
+    }
     remapContent(session_, copy, *sourceNames_, *bridge_);
     releaseSource(source);
     return id;
@@ -159,7 +170,7 @@ std::string NumberingImporter::mapPictureBullet(const std::string& sourceId)
         return mappedPictureBullets_.emplace(sourceId, sourceId).first->second;
 
     pugi::xml_node root = destinationRoot();
-    const std::string id = std::to_string(++catalog_.maxPictureBulletId);
+    const std::string id = std::to_string(catalog_.pictureBulletIds.next());
     mappedPictureBullets_.emplace(sourceId, id);
     pugi::xml_node first = root.first_child();
     for (pugi::xml_node node : root.children()) {
@@ -169,6 +180,7 @@ std::string NumberingImporter::mapPictureBullet(const std::string& sourceId)
         }
     }
     pugi::xml_node copy = first ? root.insert_copy_before(source->second, first) : root.append_copy(source->second);
+    ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     copy.attribute(wName("numPicBulletId").c_str()).set_value(id.c_str());
     remapContent(session_, copy, *sourceNames_, *bridge_);
     return id;

@@ -3,12 +3,14 @@
 // w:abstractNum ids and a new w:nsid, so it keeps its own format and numbering: it never joins
 // a list of the destination or of another import, and restarts as it did in its own document.
 
+#include "word/import/IdCounter.h"
 #include "word/import/ImportSession.h"
 #include "word/import/Namespaces.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace word {
 
@@ -17,9 +19,9 @@ class RelationshipBridge;
 // The destination's highest list ids, read once per importer.
 struct NumberingCatalog {
     bool loaded = false;
-    long maxAbstractId = -1;
-    long maxNumId = 0;
-    long maxPictureBulletId = -1;
+    IdCounter abstractIds{0};
+    IdCounter numIds{1}; // 0 is "no list"
+    IdCounter pictureBulletIds{0};
     // Where new entries go, so that no import walks the destination's lists again.
     pugi::xml_node firstNum;         // new list definitions go before it
     pugi::xml_node cleanup;          // w:numIdMacAtCleanup: new lists go before it
@@ -55,6 +57,7 @@ private:
     std::map<std::string, std::string> mappedPictureBullets_;
     std::string sourcePart_;
     std::unique_ptr<RelationshipBridge> bridge_;
+    std::vector<std::string> reboundPrefixes_; // bound otherwise in the destination's list part
 };
 
 } // namespace word

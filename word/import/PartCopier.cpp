@@ -2,6 +2,7 @@
 
 #include "word/import/ContentRemapper.h"
 #include "word/import/TreeWalk.h"
+#include "word/package/WellFormedXml.h"
 #include "word/WordError.h"
 
 #include <cstring>
@@ -100,12 +101,19 @@ std::string PartCopier::copy(const std::string& sourcePart, RelationshipBridge& 
     if (!session_.source.hasPart(sourcePart))
         return copies_.emplace(sourcePart, std::string()).first->second;
 
+    // A part the source gives no type is named by its extension; without a type of its own
+    // there, it would leave the destination without one, which readers refuse.
+    std::string contentType = session_.source.contentTypes().of(sourcePart);
+    if (contentType.empty())
+        contentType = ContentTypes::wellKnown(sourcePart);
+    if (contentType.empty()) {
+        session_.warn("The part " + sourcePart + " has no content type and was left out.");
+        return copies_.emplace(sourcePart, std::string()).first->second;
+    }
     const std::string destinationPart = session_.destination.uniquePartName(sourcePart);
     copies_.emplace(sourcePart, destinationPart); // before recursing: parts may refer to each other
-    const std::string contentType = session_.source.contentTypes().of(sourcePart);
-    const bool needsRewrite = session_.source.hasRelationships(sourcePart) || holdsDocumentContent(contentType)
-        || isDiagramData(contentType);
-    if (needsRewrite && isXml(contentType)) {
+    // XML is always read first: a part that is not well-formed would make the destination unreadable.
+    if (isXml(contentType)) {
         if (!copyXmlPart(sourcePart, destinationPart, contentType, referencedFrom))
             return copies_[sourcePart] = std::string();
     } else {
@@ -125,9 +133,8 @@ bool PartCopier::copyXmlPart(const std::string& sourcePart, const std::string& d
 {
     std::string bytes = session_.source.bytes(sourcePart);
     pugi::xml_document parsed;
-    if (!parsed.load_buffer(bytes.data(), bytes.size(), kXmlParseOptions)) {
-        session_.warn("The part " + sourcePart + " of " + session_.sourceName
-                      + " is not well-formed XML and was left out.");
+    if (!parseWellFormed(parsed, bytes.data(), bytes.size(), kXmlParseOptions).empty()) {
+        session_.warn("The part " + sourcePart + " is not well-formed XML and was left out.");
         return false;
     }
     // The part is in the destination before its relationships are carried: parts they reach
@@ -195,8 +202,7 @@ int rewriteReferences(pugi::xml_node root, const ns::NamespaceMap& names, Relati
     int changes = 0;
     std::vector<pugi::xml_node> emptied;
     forEachInDocumentOrder(root, [&](pugi::xml_node node) { changes += rewriteReferencesOf(node, names, bridge, emptied); });
-    for (pugi::xml_node node : emptied)
-        node.parent().remove_child(node);
+    removeCollected(emptied);
     return changes;
 }
 

@@ -72,8 +72,8 @@ StyleImporter::StyleImporter(ImportSession& session, StyleCatalog& catalog)
     }
     const std::string docDefaults = sourceNames_->qualify(ns::W, "docDefaults");
     if (serialised(root.child(docDefaults.c_str())) != catalog_.docDefaults)
-        session_.warn("The default font and paragraph settings of " + session_.sourceName
-                      + " differ from the master's; its text without formatting of its own takes the master's.");
+        session_.warn("The default font and paragraph settings differ from the master's; text without formatting "
+                      "of its own takes the master's.");
 }
 
 StyleImporter::~StyleImporter() = default;
@@ -112,8 +112,7 @@ pugi::xml_node StyleImporter::destinationRoot()
                                             "/word/styles.xml", kStylesType, "w:styles");
     if (!bridge_) {
         const pugi::xml_node sourceRoot = sourceDocument_ ? sourceDocument_->document_element() : pugi::xml_node();
-        for (const std::string& prefix : ns::mergeDeclarations(root, sourceRoot))
-            session_.warn("The namespace prefix " + prefix + " means different things in the two style sheets.");
+        reboundPrefixes_ = ns::mergeDeclarations(root, sourceRoot);
         bridge_ = std::make_unique<RelationshipBridge>(session_, sourcePart_, session_.destination.relatedPart(
                                                                                   session_.destinationMain, reltype::Styles));
     }
@@ -141,10 +140,18 @@ std::string StyleImporter::map(const std::string& sourceId)
     imported_.insert(sourceId);
 
     pugi::xml_node copy = destinationRoot().append_copy(source->second);
+    if (sourceDocument_)
+        ns::keepBindings(copy, sourceDocument_->document_element(), reboundPrefixes_);
     copy.attribute(sourceNames_->qualify(ns::W, "styleId").c_str()).set_value(id.c_str());
     copy.remove_attribute(sourceNames_->qualify(ns::W, "default").c_str());
     remapContent(session_, copy, *sourceNames_, *bridge_);
     return id;
+}
+
+bool StyleImporter::copiesStyle(const std::string& sourceId)
+{
+    map(sourceId);
+    return imported_.count(sourceId) > 0;
 }
 
 std::optional<StyleImporter::ListMembership> StyleImporter::listLostByMatching(const std::string& sourceId)

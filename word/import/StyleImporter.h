@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace word {
 
@@ -49,6 +50,10 @@ public:
     // join the destination's list. Empty otherwise.
     std::optional<ListMembership> listLostByMatching(const std::string& sourceId);
 
+    // Whether this import copied the source style `sourceId` (else the destination's style of
+    // its name stands for it, or the source lacks it). Maps it first.
+    bool copiesStyle(const std::string& sourceId);
+
 private:
     void loadCatalog();
     pugi::xml_node destinationRoot();
@@ -63,6 +68,7 @@ private:
     std::string sourceDefaultNeedingName_;
     std::string sourcePart_;
     std::unique_ptr<RelationshipBridge> bridge_; // made, with the namespaces merged, on the first style copied
+    std::vector<std::string> reboundPrefixes_;   // bound otherwise in the destination's style sheet
 };
 
 } // namespace word

@@ -1,6 +1,7 @@
 #include "word/import/StyleSheetCache.h"
 
 #include "word/package/Package.h"
+#include "word/package/WellFormedXml.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +37,7 @@ std::shared_ptr<const pugi::xml_document> parse(const std::string& bytes)
         }
     }
     auto document = std::make_shared<pugi::xml_document>();
-    if (!document->load_buffer(bytes.data(), bytes.size(), kXmlParseOptions))
+    if (!parseWellFormed(*document, bytes.data(), bytes.size(), kXmlParseOptions).empty())
         return nullptr;
     const std::lock_guard<std::mutex> lock(guard);
     std::rotate(kept.begin(), kept.end() - 1, kept.end());

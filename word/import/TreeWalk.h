@@ -4,17 +4,26 @@
 
 #include <pugixml.hpp>
 
+#include <set>
+#include <type_traits>
+#include <vector>
+
 namespace word {
 
 // Calls visit(node) for `root` and every node below it, parents before children. `visit` may
 // change attributes and add children; it must not remove or move the node it is given (collect
-// such nodes and remove them after the walk).
+// such nodes and remove them after the walk). A `visit` that returns bool skips the children of
+// the nodes it answers false for.
 template <class Visit>
 void forEachInDocumentOrder(pugi::xml_node root, Visit&& visit)
 {
     for (pugi::xml_node node = root; node;) {
-        visit(node);
-        if (node.first_child()) {
+        bool descend = true;
+        if constexpr (std::is_same_v<decltype(visit(node)), bool>)
+            descend = visit(node);
+        else
+            visit(node);
+        if (descend && node.first_child()) {
             node = node.first_child();
             continue;
         }
@@ -22,6 +31,24 @@ void forEachInDocumentOrder(pugi::xml_node root, Visit&& visit)
             node = node.parent();
         node = (node && node != root) ? node.next_sibling() : pugi::xml_node();
     }
+}
+
+// Removes the nodes collected by a walk, each once: a node collected twice, or inside another
+// collected node, goes with the first removal and is not touched again (its memory is gone).
+inline void removeCollected(const std::vector<pugi::xml_node>& nodes)
+{
+    const std::set<pugi::xml_node> collected(nodes.begin(), nodes.end());
+    std::vector<pugi::xml_node> outermost;
+    for (pugi::xml_node node : collected) {
+        bool inside = false;
+        for (pugi::xml_node up = node.parent(); up && !inside; up = up.parent())
+            inside = collected.count(up) > 0;
+        if (!inside && node.parent())
+            outermost.push_back(node);
+    }
+    // Only now, when nothing is read any more, are the nodes freed.
+    for (pugi::xml_node node : outermost)
+        node.parent().remove_child(node);
 }
 
 } // namespace word

@@ -4,6 +4,7 @@
 #include "word/model/Utf8.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,11 @@ pugi::xml_node appendShell(pugi::xml_node destination, pugi::xml_node node)
 void moveAfter(pugi::xml_node paragraph, pugi::xml_node target, pugi::xml_node last, std::size_t textCut)
 {
     std::vector<pugi::xml_node> path; // last, its parent, ..., the child of `paragraph`
-    for (pugi::xml_node n = last; n && n != paragraph; n = n.parent())
+    pugi::xml_node n = last;
+    for (; n && n != paragraph; n = n.parent())
         path.push_back(n);
+    if (path.empty() || !n)
+        throw std::logic_error("a paragraph was to be split at a point outside it");
     std::vector<pugi::xml_node> destination(path.size() + 1);
     destination[path.size()] = target;
     for (std::size_t i = path.size() - 1; i >= 1; --i)
@@ -159,7 +163,9 @@ pugi::xml_node endOfOpenField(pugi::xml_node paragraph, pugi::xml_node last)
             } else if (std::strcmp(type, "end") == 0 && depth > 0) {
                 --depth;
                 if (depthAtPoint > 0 && depth == 0) {
-                    end = node.parent();
+                    // The run that holds the field's end, or the end itself where it stands
+                    // outside a run (directly in the paragraph, in a hyperlink, ...).
+                    end = named(node.parent(), "w:r") ? node.parent() : node;
                     return false;
                 }
             }

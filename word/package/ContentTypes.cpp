@@ -2,6 +2,7 @@
 
 #include "word/package/PartNames.h"
 #include "word/package/PackageXml.h"
+#include "word/package/WellFormedXml.h"
 #include "word/WordError.h"
 
 #include <pugixml.hpp>
@@ -16,9 +17,8 @@ constexpr const char* kNamespace = "http://schemas.openxmlformats.org/package/20
 ContentTypes ContentTypes::parse(const std::string& xml)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed)
-        throw WordError(WordError::Stage::Open, "[Content_Types].xml", std::string("malformed XML: ") + parsed.description());
+    if (const std::string problem = parseWellFormed(doc, xml.data(), xml.size()); !problem.empty())
+        throw WordError(WordError::Stage::Open, "[Content_Types].xml", "malformed XML: " + problem);
     pugi::xml_node types = doc.document_element();
     if (std::string(types.name()) != "Types")
         throw WordError(WordError::Stage::Open, "[Content_Types].xml", "the content types list is missing");
@@ -60,6 +60,37 @@ std::string ContentTypes::of(const std::string& partName) const
         return overrides_.at(named->second);
     auto byExtension = defaults_.find(partname::extensionOf(partName));
     return byExtension == defaults_.end() ? std::string() : byExtension->second;
+}
+
+std::string ContentTypes::wellKnown(const std::string& partName)
+{
+    static const std::map<std::string, std::string> byExtension = {
+        {"png", "image/png"},
+        {"jpeg", "image/jpeg"},
+        {"jpg", "image/jpeg"},
+        {"jpe", "image/jpeg"},
+        {"gif", "image/gif"},
+        {"bmp", "image/bmp"},
+        {"tiff", "image/tiff"},
+        {"tif", "image/tiff"},
+        {"ico", "image/x-icon"},
+        {"emf", "image/x-emf"},
+        {"wmf", "image/x-wmf"},
+        {"svg", "image/svg+xml"},
+        {"wdp", "image/vnd.ms-photo"},
+        {"xml", "application/xml"},
+        {"rels", "application/vnd.openxmlformats-package.relationships+xml"},
+        {"bin", "application/vnd.openxmlformats-officedocument.oleObject"},
+        {"vml", "application/vnd.openxmlformats-officedocument.vmlDrawing"},
+        {"odttf", "application/vnd.openxmlformats-officedocument.obfuscatedFont"},
+        {"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+        {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+        {"pptx", "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
+        {"pdf", "application/pdf"},
+        {"txt", "text/plain"},
+    };
+    auto found = byExtension.find(partname::key(partname::extensionOf(partName)));
+    return found == byExtension.end() ? std::string() : found->second;
 }
 
 void ContentTypes::setOverride(const std::string& partName, const std::string& contentType)

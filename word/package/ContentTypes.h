@@ -14,6 +14,9 @@ public:
 
     // The part's content type: its override, else the default of its extension, else "".
     std::string of(const std::string& partName) const;
+    // The type that parts with the extension of `partName` have everywhere (pictures, XML,
+    // relationships, embedded objects...), or "" for an extension without one.
+    static std::string wellKnown(const std::string& partName);
 
     void setOverride(const std::string& partName, const std::string& contentType);
     void removeOverride(const std::string& partName);

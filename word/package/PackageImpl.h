@@ -7,6 +7,7 @@
 #include "word/package/FileIdentity.h"
 #include "word/package/PackageXml.h"
 #include "word/package/PartNames.h"
+#include "word/package/WellFormedXml.h"
 #include "word/WordError.h"
 #include "word/package/ZipArchive.h"
 
@@ -21,9 +22,11 @@ namespace word {
 inline constexpr const char* kContentTypesEntry = "[Content_Types].xml";
 
 
-// The whole file; throws WordError(Open, path, reason) when it is missing, not a regular file,
+// The whole file; throws WordError(WordError::Stage::Open, path, reason) when it is missing, not a regular file,
 // larger than `maxBytes` or unreadable.
 std::string readWholeFile(const std::string& path, std::uint64_t maxBytes);
+// Up to `maxBytes` from the start of the file, and its size in `fileSize`; throws as above.
+std::string readFileHead(const std::string& path, std::size_t maxBytes, std::uint64_t& fileSize);
 
 // A part's data as it lies, compressed, in the file a package was read from.
 struct EntryInFile {
@@ -32,7 +35,7 @@ struct EntryInFile {
     ZipEntry entry;
 
     // The file read again, while it is still the one read before and the entry still lies where
-    // it did. Throws WordError(Open, path, reason) otherwise.
+    // it did. Throws WordError(WordError::Stage::Open, path, reason) otherwise.
     std::unique_ptr<ZipReader> reopen() const;
 };
 
@@ -134,13 +137,11 @@ struct Package::Impl {
             // The tree replaces the text: no copy of it is kept.
             std::shared_ptr<const std::string> text = sharedRawBytes(part);
             auto doc = std::make_unique<pugi::xml_document>();
-            const pugi::xml_parse_result parsed = doc->load_buffer(text->data(), text->size(), kXmlParseOptions);
+            const std::string problem = parseWellFormed(*doc, text->data(), text->size(), kXmlParseOptions);
             part.bytes.reset();
-            if (!parsed) {
+            if (!problem.empty()) {
                 part.bytes = std::move(text);
-                throw WordError(WordError::Stage::Open, displayName,
-                                "the part " + part.name + " is not well-formed XML (" + parsed.description()
-                                    + " at byte " + std::to_string(parsed.offset) + ")");
+                throw WordError(WordError::Stage::Open, displayName, "the part " + part.name + " is not well-formed XML (" + problem + ")");
             }
             part.tree = std::move(doc);
         }

@@ -32,7 +32,11 @@ struct DepthCheck : pugi::xml_tree_walker {
 
 } // namespace
 
-std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
+namespace {
+
+// The size of the regular file at `path`; throws WordError(WordError::Stage::Open, path, reason) when it is
+// missing, a folder or not a regular file.
+std::uint64_t regularFileSize(const std::string& path)
 {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
@@ -44,16 +48,35 @@ std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
         throw WordError(WordError::Stage::Open, path, "this is a folder, not a document");
     if (!S_ISREG(st.st_mode))
         throw WordError(WordError::Stage::Open, path, "this is not a regular file");
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
-        throw WordError(WordError::Stage::Open, path, "the file is too large to be a document (" + std::to_string(st.st_size) + " bytes)");
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::string readStart(const std::string& path, std::size_t count)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw WordError(WordError::Stage::Open, path, std::string("the file cannot be read: ") + std::strerror(errno));
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::string bytes(count, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (static_cast<std::size_t>(in.gcount()) != bytes.size())
         throw WordError(WordError::Stage::Open, path, "the file could not be read to its end");
     return bytes;
+}
+
+} // namespace
+
+std::string readWholeFile(const std::string& path, std::uint64_t maxBytes)
+{
+    const std::uint64_t size = regularFileSize(path);
+    if (size > maxBytes)
+        throw WordError(WordError::Stage::Open, path, "the file is too large to be a document (" + std::to_string(size) + " bytes)");
+    return readStart(path, static_cast<std::size_t>(size));
+}
+
+std::string readFileHead(const std::string& path, std::size_t maxBytes, std::uint64_t& fileSize)
+{
+    fileSize = regularFileSize(path);
+    return readStart(path, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, maxBytes)));
 }
 
 std::unique_ptr<ZipReader> EntryInFile::reopen() const

@@ -1,6 +1,7 @@
 #include "word/package/Relationships.h"
 
 #include "word/package/PackageXml.h"
+#include "word/package/WellFormedXml.h"
 #include "word/WordError.h"
 
 #include <pugixml.hpp>
@@ -16,9 +17,8 @@ constexpr const char* kNamespace = "http://schemas.openxmlformats.org/package/20
 Relationships Relationships::parse(const std::string& xml, const std::string& partName)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed)
-        throw WordError(WordError::Stage::Open, partName, std::string("malformed XML: ") + parsed.description());
+    if (const std::string problem = parseWellFormed(doc, xml.data(), xml.size()); !problem.empty())
+        throw WordError(WordError::Stage::Open, partName, "malformed XML: " + problem);
     Relationships result;
     for (pugi::xml_node item : doc.document_element().children("Relationship")) {
         Relationship r;

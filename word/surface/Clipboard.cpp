@@ -53,7 +53,7 @@ std::shared_ptr<const std::string> fragmentBytes(const Package& package)
 
 void Clipboard::setPackage(std::shared_ptr<const Package> package)
 {
-    setContent(ClipboardContent{fragmentBytes(*package), plainTextOf(*package)});
+    setContent(ClipboardContent{fragmentBytes(*package), plainTextOf(*package), package->displayName()});
 }
 
 void InMemoryClipboard::setContent(ClipboardContent content)
@@ -98,6 +98,7 @@ void InMemoryClipboard::makeBytes() const
         return;
     content_->fragmentPackage = fragmentBytes(*package_);
     content_->plainText = plainTextOf(*package_);
+    content_->sourceName = package_->displayName();
 }
 
 } // namespace word

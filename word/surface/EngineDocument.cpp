@@ -1,10 +1,12 @@
 #include "word/surface/EngineDocument.h"
 
+#include "word/import/Namespaces.h"
 #include "word/model/ParagraphEditing.h"
 #include "word/model/Sections.h"
 #include "word/model/TextModel.h"
 #include "word/model/TextSearch.h"
 #include "word/model/Utf8.h"
+#include "word/package/WellFormedXml.h"
 #include "word/WordError.h"
 
 #include <cstring>
@@ -41,6 +43,35 @@ void buildTextBlocks(pugi::xml_node body, const std::string& text)
     }
     if (!line.empty())
         flush();
+}
+
+// Content gathered by an insertion run carries the marks of the documents gathered into it: what
+// is said of it as a whole concerns all of them.
+constexpr const char* kGatheredName = "the inserted documents";
+
+bool isGathering(const Package& source)
+{
+    const std::string declaration = std::string("xmlns:") + ns::GatheringPrefix;
+    return std::strcmp(source.readXml(source.mainDocumentPart()).document_element().attribute(declaration.c_str()).value(),
+                       ns::Gathering) == 0;
+}
+
+// True when a body holds nothing to see: no block at all (python-docx's default template has
+// none), or empty paragraphs only (a new document has one). Stops at the first block that shows.
+bool holdsNothing(pugi::xml_node body)
+{
+    for (pugi::xml_node block : body.children()) {
+        if (block.type() != pugi::node_element || std::strcmp(block.name(), "w:sectPr") == 0)
+            continue;
+        if (!text::isParagraph(block) || !edit::isBare(block))
+            return false;
+    }
+    return true;
+}
+
+bool holdsNothing(const Package& source)
+{
+    return holdsNothing(source.readXml(source.mainDocumentPart()).document_element().child("w:body"));
 }
 
 } // namespace
@@ -155,23 +186,49 @@ PageSetup& EngineDocument::pageSetup()
     return *pageSetup_;
 }
 
+void EngineDocument::setFormat(DocumentFormat format, std::shared_ptr<DocumentOpener> opener)
+{
+    opener_ = std::move(opener);
+    saveRefusal_.clear();
+    saveFormat_ = writeBackFormat(format, &saveRefusal_);
+}
+
 void EngineDocument::Save()
 {
     requireOpen("Save");
     if (path_.empty())
         throw WordError(WordError::Stage::Save, name_, "the document has never been saved; it needs a file name (SaveAs)");
-    package_->saveFile(path_, saveOptions_);
-    recordSave();
+    if (!saveFormat_)
+        throw WordError(WordError::Stage::Save, path_, saveRefusal_ + "; the file was not changed");
+    if (*saveFormat_ == SaveFormat::Docx) {
+        package_->saveFile(path_, saveOptions_);
+        recordSave();
+        return;
+    }
+    opener_->save(*package_, path_, *saveFormat_, saveOptions_);
+    saved_.reset(); // the file holds another format: never taken back as this package
 }
 
 void EngineDocument::SaveAs(const std::string& path)
 {
+    SaveAs(path, SaveFormat::Docx);
+}
+
+void EngineDocument::SaveAs(const std::string& path, SaveFormat format)
+{
     requireOpen("SaveAs");
-    package_->saveFile(path, saveOptions_);
+    if (format == SaveFormat::Docx)
+        package_->saveFile(path, saveOptions_);
+    else
+        opener_->save(*package_, path, format, saveOptions_);
     path_ = path;
     const auto slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
-    recordSave();
+    saveFormat_ = format;
+    if (format == SaveFormat::Docx)
+        recordSave();
+    else
+        saved_.reset();
 }
 
 void EngineDocument::Close()
@@ -209,7 +266,7 @@ void EngineDocument::setOrientation(Orientation orientation)
                             + std::to_string(static_cast<int>(orientation)));
     pointSection_ = {};
     pugi::xml_node b = editableBody();
-    if (!b.child("w:sectPr"))
+    if (!sections::finalOf(b))
         b.append_child("w:sectPr");
     for (pugi::xml_node sectPr : sections::all(b))
         sections::setOrientation(sectPr, orientation == Orientation::Landscape);
@@ -218,7 +275,7 @@ void EngineDocument::setOrientation(Orientation orientation)
 Orientation EngineDocument::orientation() const
 {
     requireOpen("PageSetup.Orientation");
-    return sections::isLandscape(body().child("w:sectPr")) ? Orientation::Landscape : Orientation::Portrait;
+    return sections::isLandscape(sections::finalOf(body())) ? Orientation::Landscape : Orientation::Portrait;
 }
 
 void EngineDocument::ensureParagraphAtEnd(pugi::xml_node b)
@@ -228,7 +285,7 @@ void EngineDocument::ensureParagraphAtEnd(pugi::xml_node b)
         last = last.previous_sibling();
     if (last && text::isParagraph(last))
         return;
-    if (pugi::xml_node final = b.child("w:sectPr"))
+    if (pugi::xml_node final = sections::finalOf(b))
         b.insert_child_before("w:p", final);
     else
         b.append_child("w:p");
@@ -322,6 +379,10 @@ void EngineDocument::insertBreak(int type)
     pugi::xml_node b = editableBody();
     ensureParagraphAtEnd(b);
     deleteSelection();
+    // A page break ends a page: with nothing on it yet, or right after another page break (content
+    // that added nothing came between), it would make an empty page.
+    if (holdsNothing(b) || (start_.offset > 0 && text::characters(start_.paragraph)[start_.offset - 1] == text::PageBreak))
+        return;
     pugi::xml_document run;
     run.load_string(kPageBreakRun);
     edit::insertRun(start_.paragraph, start_.offset, run.first_child());
@@ -370,12 +431,23 @@ void EngineDocument::paste(const char* call)
         if (!content || (!content->fragmentPackage && content->plainText.empty()))
             throw WordError(WordError::Stage::Paste, call, "clipboard", "the clipboard holds nothing to paste");
         if (content->fragmentPackage)
-            source = Package::openBytes(content->fragmentPackage, kClipboardName);
+            source = Package::openBytes(content->fragmentPackage,
+                                        content->sourceName.empty() ? kClipboardName : content->sourceName);
     }
 
     pugi::xml_node b = editableBody();
     ensureParagraphAtEnd(b);
     deleteSelection();
+    pugi::xml_node topLevel = start_.paragraph;
+    while (topLevel && topLevel.parent() != b)
+        topLevel = topLevel.parent();
+    const bool inContainer = topLevel != start_.paragraph;
+    if (source && holdsNothing(*source)) {
+        // A document with nothing in its body adds nothing: no paragraph, no section, no warning.
+        warnings_.clear();
+        end_ = start_;
+        return;
+    }
     if (source) {
         if (adoptsStyleSheet_ && !importer_)
             adoptStyleSheet(*source);
@@ -386,17 +458,81 @@ void EngineDocument::paste(const char* call)
         options.emptySource = lastReader;
         // A paste-once clipboard serves a batch that saves the result once, at the end.
         options.partsStayInFiles = clipboard_.pastesOnce();
-        ImportedBody imported = importer_->importInto(b.parent(), *source, kClipboardName, options);
+        options.dropSections = inContainer;
+        if (inContainer)
+            options.landingSection = sections::governing(topLevel, b);
+        const std::string sourceName = isGathering(*source) ? kGatheredName : source->displayName();
+        ImportedBody imported = importer_->importInto(b.parent(), *source, sourceName, options);
         warnings_ = imported.warnings;
-        start_ = paste::splice(b, start_, imported.body(), imported.sectionProperties(), appending_, pointSection_);
+        start_ = paste::splice(b, start_, imported.body(), imported.sectionProperties(), appending_, pointSection_,
+                               sectionParts());
+        // Appended whole: its last section is now the body's, marked with where it came from.
+        if (appending_ && pointSection_ && pointSection_ == sections::finalOf(b)) {
+            ns::declareGathering(b.parent());
+            pointSection_.remove_attribute(kSectionSourceAttribute);
+            pointSection_.append_attribute(kSectionSourceAttribute) = sourceName.c_str();
+        }
     } else {
         adoptsStyleSheet_ = false;
         pugi::xml_document blocks;
         buildTextBlocks(blocks.append_child("w:body"), content->plainText);
         warnings_.clear();
-        start_ = paste::splice(b, start_, blocks.first_child(), {}, appending_, pointSection_);
+        start_ = paste::splice(b, start_, blocks.first_child(), {}, appending_, pointSection_, sectionParts());
     }
     end_ = start_;
+}
+
+paste::SectionParts EngineDocument::sectionParts()
+{
+    paste::SectionParts parts;
+    pugi::xml_node root = package_->xml(package_->mainDocumentPart()).document_element();
+    const ns::NamespaceMap names(root);
+    if (names.uriOf("r").empty() && names.qualify(ns::R, "id") == "r:id")
+        root.append_attribute("xmlns:r") = ns::R; // a document that names no other part declares none
+    parts.idAttribute = ns::NamespaceMap(root).qualify(ns::R, "id");
+    parts.emptyPart = [this](bool footer) { return emptyHeaderFooter(footer); };
+    parts.kindsAtEnd = &kindsAtEnd_;
+    return parts;
+}
+
+// Reuses an empty part of the package (one made by an earlier paste, even before the document was
+// saved and opened again), so that the same pastes give the same package however they were made.
+std::string EngineDocument::emptyHeaderFooter(bool footer)
+{
+    const std::string main = package_->mainDocumentPart();
+    std::string& known = emptyParts_[footer ? 1 : 0];
+    if (!known.empty() && package_->relationships(main).byId(known))
+        return known;
+    const char* type = footer ? reltype::Footer : reltype::Header;
+    for (const Relationship* relationship : package_->relationships(main).ofType(type)) {
+        if (relationship->external)
+            continue;
+        const std::string part = Package::resolveTarget(main, relationship->target);
+        if (!package_->hasPart(part))
+            continue;
+        pugi::xml_node root;
+        try {
+            root = package_->readXml(part).document_element();
+        } catch (const WordError&) {
+            continue;
+        }
+        pugi::xml_node only = root.first_child();
+        if (only && !only.next_sibling() && std::strcmp(only.name(), "w:p") == 0 && !only.first_child()
+            && !only.first_attribute())
+            return known = relationship->id;
+    }
+    const std::string part = package_->uniquePartName(footer ? "/word/footer.xml" : "/word/header.xml");
+    pugi::xml_document& document = package_->addXmlPart(
+        part, std::string("application/vnd.openxmlformats-officedocument.wordprocessingml.") + (footer ? "footer" : "header") + "+xml");
+    pugi::xml_node declaration = document.prepend_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    declaration.append_attribute("standalone") = "yes";
+    pugi::xml_node root = document.append_child(footer ? "w:ftr" : "w:hdr");
+    root.append_attribute("xmlns:w") = ns::W;
+    root.append_attribute("xmlns:r") = ns::R;
+    root.append_child("w:p");
+    return known = package_->relationships(main).add(type, Package::relativeTarget(main, part));
 }
 
 void EngineDocument::adoptStyleSheet(const Package& source)
@@ -408,13 +544,16 @@ void EngineDocument::adoptStyleSheet(const Package& source)
         const std::string sourcePart = source.relatedPart(sourceMain, type);
         if (sourcePart.empty() || source.hasRelationships(sourcePart))
             continue; // parts with parts of their own (embedded fonts) are left to the importer
+        const std::string contentType = source.contentTypes().of(sourcePart);
+        if (contentType.empty())
+            continue; // without a type it cannot be written; the importer brings what the content needs
         std::string bytes;
         try {
             bytes = source.bytes(sourcePart);
         } catch (const WordError&) {
             continue; // a damaged part: the importer reports it, the blank document keeps its own
         }
-        if (!pugi::xml_document().load_buffer(bytes.data(), bytes.size()))
+        if (pugi::xml_document parsed; !parseWellFormed(parsed, bytes.data(), bytes.size()).empty())
             continue; // malformed XML would make every later paste into this document fail
         // Only a part that will be written gets a relationship.
         std::string part = package_->relatedPart(main, type);
@@ -422,7 +561,7 @@ void EngineDocument::adoptStyleSheet(const Package& source)
             part = package_->uniquePartName("/word/" + sourcePart.substr(sourcePart.rfind('/') + 1));
             package_->relationships(main).add(type, Package::relativeTarget(main, part));
         }
-        package_->setBytes(part, std::move(bytes), source.contentTypes().of(sourcePart));
+        package_->setBytes(part, std::move(bytes), contentType);
     }
 }
 

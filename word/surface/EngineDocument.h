@@ -4,6 +4,7 @@
 
 #include "word/WordInstance.h"
 
+#include "word/surface/DocumentOpener.h"
 #include "word/import/FragmentImporter.h"
 #include "word/model/PasteSplice.h"
 #include "word/package/Package.h"
@@ -28,9 +29,10 @@ public:
     PageSetup& pageSetup() override;
     void Save() override;
     void SaveAs(const std::string& path) override;
+    void SaveAs(const std::string& path, SaveFormat format) override;
     void Close() override;
     std::string fullName() const override;
-    std::vector<std::string> warnings() const override { return warnings_; }
+    std::vector<Warning> warnings() const override { return warnings_; }
     void setScratch() override
     {
         saveOptions_.compressionLevel = 0;
@@ -43,6 +45,10 @@ public:
     std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> releaseToShelf();
     // Frees the content of a closed document (what a copy put on the clipboard stays there).
     void releaseContent();
+
+    // What the file held, which decides the format Save() writes; `opener` writes the formats
+    // other than packages.
+    void setFormat(DocumentFormat format, std::shared_ptr<DocumentOpener> opener);
 
     // A new document (Documents.add) takes the style sheet of the first document pasted into
     // it, as long as nothing else was put in it: gathered content keeps its own look.
@@ -78,6 +84,11 @@ private:
     void collapseSelection();
     void deleteSelection();
     void adoptStyleSheet(const Package& source);
+    // What the section rules need of this document (see model/Sections.h).
+    paste::SectionParts sectionParts();
+    // The relationship id of an empty header (or footer) part of the main part, made when the
+    // package has none yet.
+    std::string emptyHeaderFooter(bool footer);
     // Takes the package back from the clipboard before it changes: a copy stays as it was.
     void beforeChange();
 
@@ -87,8 +98,11 @@ private:
     Clipboard& clipboard_;
     std::unique_ptr<PageSetupImpl> pageSetup_;
     std::unique_ptr<FragmentImporter> importer_;
-    std::vector<std::string> warnings_;
+    std::vector<Warning> warnings_;
     SaveOptions saveOptions_;
+    std::shared_ptr<DocumentOpener> opener_;
+    std::optional<SaveFormat> saveFormat_ = SaveFormat::Docx; // empty: Save() refuses, saying why
+    std::string saveRefusal_;
     paste::Point start_; // the selection; an insertion point when start_ equals end_
     paste::Point end_;
     void recordSave();
@@ -101,6 +115,8 @@ private:
     bool adoptsStyleSheet_ = false;
     bool appending_ = false; // the point was moved to the end by EndKey and stayed there
     pugi::xml_node pointSection_; // the section at the point, known after a paste; else null
+    std::optional<sections::Kinds> kindsAtEnd_; // see paste::SectionParts
+    std::string emptyParts_[2];                 // relationship ids of the empty header and footer, once known
     std::function<void(EngineDocument&)> onClose_;
 };
 

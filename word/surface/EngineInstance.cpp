@@ -50,9 +50,11 @@ private:
     FindImpl find_;
 };
 
-EngineInstance::EngineInstance(Clipboard& clipboard, std::shared_ptr<SavedDocumentShelf> shelf)
+EngineInstance::EngineInstance(Clipboard& clipboard, std::shared_ptr<SavedDocumentShelf> shelf,
+                               std::shared_ptr<DocumentOpener> opener)
     : clipboard_(clipboard)
     , shelf_(std::move(shelf))
+    , opener_(opener ? std::move(opener) : std::make_shared<DocumentOpener>())
     , documents_(std::make_unique<DocumentsImpl>(*this))
     , selection_(std::make_unique<SelectionImpl>(*this))
 {
@@ -119,11 +121,16 @@ EngineDocument& EngineInstance::open(const std::string& path)
     const auto slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (shelf_) {
-        if (std::optional<SavedDocumentShelf::Document> kept = shelf_->take(path))
-            return adopt(std::make_unique<EngineDocument>(std::move(*kept), path, std::move(name), clipboard_));
+        if (std::optional<SavedDocumentShelf::Document> kept = shelf_->take(path)) {
+            EngineDocument& document = adopt(std::make_unique<EngineDocument>(std::move(*kept), path, std::move(name), clipboard_));
+            document.setFormat(DocumentFormat::OfficeOpenXml, opener_);
+            return document;
+        }
     }
-    std::unique_ptr<Package> package = Package::openFile(path);
-    return adopt(std::make_unique<EngineDocument>(std::move(package), path, std::move(name), clipboard_));
+    DocumentOpener::Opened opened = opener_->open(path);
+    EngineDocument& document = adopt(std::make_unique<EngineDocument>(std::move(opened.package), path, std::move(name), clipboard_));
+    document.setFormat(opened.format, opener_);
+    return document;
 }
 
 EngineDocument& EngineInstance::addBlank()
@@ -131,6 +138,7 @@ EngineDocument& EngineInstance::addBlank()
     requireRunning("Documents.add");
     std::string name = "Document" + std::to_string(++untitled_);
     EngineDocument& document = adopt(std::make_unique<EngineDocument>(Package::createBlank(), "", std::move(name), clipboard_));
+    document.setFormat(DocumentFormat::OfficeOpenXml, opener_);
     document.setAdoptsFirstStyleSheet(true);
     return document;
 }

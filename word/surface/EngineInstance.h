@@ -2,6 +2,7 @@
 // An instance of our own document engine, standing in for the word processor: it holds open
 // documents, the active one's selection, and reaches the clipboard it was given.
 
+#include "word/surface/DocumentOpener.h"
 #include "word/surface/EngineDocument.h"
 #include "word/WordInstance.h"
 
@@ -15,7 +16,10 @@ class EngineInstance : public WordInstance {
 public:
     // `shelf`, when given, is shared by the instances of one launcher: scratch documents left
     // saved and unchanged go onto it when the instance ends, and opening their file takes them back.
-    explicit EngineInstance(Clipboard& clipboard, std::shared_ptr<SavedDocumentShelf> shelf = nullptr);
+    // `opener`, also shared, reads and writes the formats other than packages (one without a
+    // converter when not given).
+    explicit EngineInstance(Clipboard& clipboard, std::shared_ptr<SavedDocumentShelf> shelf = nullptr,
+                            std::shared_ptr<DocumentOpener> opener = nullptr);
     ~EngineInstance() override;
 
     std::string defaultValue() const override { return InstanceDefaultValue; }
@@ -43,6 +47,7 @@ private:
 
     Clipboard& clipboard_;
     std::shared_ptr<SavedDocumentShelf> shelf_;
+    std::shared_ptr<DocumentOpener> opener_;
     std::unique_ptr<DocumentsImpl> documents_;
     std::unique_ptr<SelectionImpl> selection_;
     std::vector<EngineDocument*> open_;                 // in opening order, the active one last

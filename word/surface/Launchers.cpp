@@ -1,6 +1,7 @@
 #include "word/Launchers.h"
 
 #include "word/WordError.h"
+#include "word/surface/DocumentOpener.h"
 #include "word/surface/EngineInstance.h"
 
 namespace word {
@@ -9,18 +10,29 @@ EngineLauncher::EngineLauncher(Clipboard& clipboard, RunningCheck running)
     : clipboard_(clipboard)
     , running_(std::move(running))
     , shelf_(std::make_shared<SavedDocumentShelf>())
+    , opener_(std::make_shared<DocumentOpener>())
 {
 }
 
 std::unique_ptr<WordInstance> EngineLauncher::start()
 {
-    return std::make_unique<EngineInstance>(clipboard_, shelf_);
+    return std::make_unique<EngineInstance>(clipboard_, shelf_, opener_);
+}
+
+PreparedRun EngineLauncher::prepare(const std::string& masterPath, const std::vector<std::string>& documents)
+{
+    return opener_->prepare(masterPath, documents);
+}
+
+void EngineLauncher::setConverter(std::shared_ptr<DocumentConverter> converter)
+{
+    opener_->setConverter(std::move(converter));
 }
 
 std::unique_ptr<WordInstance> EngineLauncher::attachRunning()
 {
     if (running_ && running_())
-        return std::make_unique<EngineInstance>(clipboard_);
+        return std::make_unique<EngineInstance>(clipboard_, nullptr, opener_);
     throw WordError(WordError::Stage::Attach, "Word.Application", "no word processor is running");
 }
 

@@ -125,13 +125,18 @@ public:
         log_->record(prefix_ + ".SaveAs(" + path + ")");
         inner_.SaveAs(path);
     }
+    void SaveAs(const std::string& path, SaveFormat format) override
+    {
+        log_->record(prefix_ + ".SaveAs(" + path + "," + usualExtension(format) + ")");
+        inner_.SaveAs(path, format);
+    }
     void Close() override
     {
         log_->record(prefix_ + ".Close");
         inner_.Close();
     }
     std::string fullName() const override { return inner_.fullName(); }
-    std::vector<std::string> warnings() const override { return inner_.warnings(); }
+    std::vector<Warning> warnings() const override { return inner_.warnings(); }
     void setScratch() override { inner_.setScratch(); }
 
 private:

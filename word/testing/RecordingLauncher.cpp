@@ -26,6 +26,12 @@ std::unique_ptr<WordInstance> RecordingLauncher::attachRunning()
     return std::make_unique<RecordingInstance>(inner_.attachRunning(), log_);
 }
 
+PreparedRun RecordingLauncher::prepare(const std::string& masterPath, const std::vector<std::string>& documents)
+{
+    log_->record("prepare(" + masterPath + "," + std::to_string(documents.size()) + ")");
+    return inner_.prepare(masterPath, documents);
+}
+
 const std::vector<std::string>& RecordingLauncher::calls() const
 {
     return log_->calls;

@@ -20,6 +20,8 @@ class Package;
 struct ClipboardContent {
     std::shared_ptr<const std::string> fragmentPackage; // bytes of a .docx package
     std::string plainText;
+    // The document the fragment was copied from, as its warnings name it; "" when unknown.
+    std::string sourceName;
 };
 
 class Clipboard {

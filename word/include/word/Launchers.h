@@ -7,9 +7,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace word {
 
+class DocumentConverter;
+class DocumentOpener;
 class SavedDocumentShelf;
 
 class EngineLauncher : public Launcher {
@@ -24,11 +28,19 @@ public:
     // An engine instance standing for the running word processor; throws WordError (stage
     // Attach) when `running` says none runs.
     std::unique_ptr<WordInstance> attachRunning() override;
+    // Converts, in one batch, the documents (and the master) that need the converter; see
+    // DocumentOpener::prepare.
+    PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents) override;
+
+    // The converter for the formats other than packages and plain text. Without one, documents
+    // in those formats fail with a message that says what to install.
+    void setConverter(std::shared_ptr<DocumentConverter> converter);
 
 private:
     Clipboard& clipboard_;
     RunningCheck running_;
     std::shared_ptr<SavedDocumentShelf> shelf_;
+    std::shared_ptr<DocumentOpener> opener_;
 };
 
 } // namespace word

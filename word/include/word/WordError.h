@@ -2,7 +2,8 @@
 // Every failure inside the document engine is a WordError. It tells at which stage the engine
 // failed (callers branch on that: a failure to read is the input's fault, one to save the
 // output's) and its message names the operation, the file or part, and the reason:
-// "open: report.docx: not a word-processing package".
+// "open: report.docx: not a word-processing package". What is carried over with a loss is a
+// Warning.
 
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,14 @@ private:
     std::string operation_;
     std::string item_;
     std::string reason_;
+};
+
+// What an operation could not carry over as it was, without failing: `text`, one sentence, about
+// `document`, the document whose content it concerns (as the engine names it: its path).
+struct Warning {
+    std::string document;
+    std::string text;
+    bool operator==(const Warning&) const = default;
 };
 
 } // namespace word

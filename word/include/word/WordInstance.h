@@ -11,7 +11,10 @@
 // our own additions are Qt style too (warnings(), setScratch()).
 
 #include "word/Clipboard.h"
+#include "word/DocumentFormat.h"
 #include "word/Orientation.h"
+#include "word/PreparedRun.h"
+#include "word/WordError.h"
 
 #include <memory>
 #include <optional>
@@ -49,12 +52,23 @@ public:
     virtual ~Document() = default;
     virtual std::unique_ptr<Range> range() = 0;
     virtual PageSetup& pageSetup() = 0;
+    // Writes the document in place, in the format it was read in.
     virtual void Save() = 0;
+    // Writes the document under `path` as an Office Open XML package, whatever the name's
+    // extension: the scratch document "temp.doc" is one.
     virtual void SaveAs(const std::string& path) = 0;
+    // Writes the document under `path` in `format` (see saveFormatForPath); later saves keep
+    // that path and format.
+    virtual void SaveAs(const std::string& path, SaveFormat format)
+    {
+        if (format != SaveFormat::Docx)
+            throw WordError(WordError::Stage::Save, "SaveAs", path, "this document can only be written as a Word document (.docx)");
+        SaveAs(path);
+    }
     virtual void Close() = 0;
     virtual std::string fullName() const = 0;
-    // What the last paste could not carry over.
-    virtual std::vector<std::string> warnings() const = 0;
+    // What the last paste could not carry over, each naming the document it concerns.
+    virtual std::vector<Warning> warnings() const = 0;
     // Marks a scratch document that is read again at once: later saves store its parts
     // uncompressed and do not force the file to disk. Each save still replaces the file atomically.
     virtual void setScratch() {}
@@ -114,6 +128,15 @@ public:
     virtual std::unique_ptr<WordInstance> start() = 0;
     // The running word processor; throws WordError(Attach, ...) when none runs.
     virtual std::unique_ptr<WordInstance> attachRunning() = 0;
+    // Gets a run's master and documents ready before the run opens them (documents that need the
+    // converter are converted together, once), and tells which will not open. Without anything
+    // to prepare, nothing is done.
+    virtual PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents)
+    {
+        (void)masterPath;
+        (void)documents;
+        return {};
+    }
 };
 
 } // namespace word

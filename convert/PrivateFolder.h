@@ -1,0 +1,29 @@
+#pragma once
+// A new folder that only this user can enter (mode 0700), removed with everything in it when the
+// object goes, also when an exception leaves the scope.
+
+#include <string>
+
+namespace convert {
+
+class PrivateFolder {
+public:
+    // Makes the folder inside `root`. Throws std::runtime_error, saying what went wrong in `root`,
+    // when it cannot.
+    explicit PrivateFolder(const std::string& root);
+    ~PrivateFolder();
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    // A path inside the folder.
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The folder for temporary files: $TMPDIR when set, else /tmp.
+std::string temporaryRoot();
+
+} // namespace convert

@@ -281,6 +281,22 @@ TEST(Package, FreshNameForAPartWhoseNumberIsTooLarge)
     EXPECT_EQ(package->uniquePartName(huge), "/word/media/image1.png");
 }
 
+// A manifest entry without a type types nothing, and does not stand in the way of the type that
+// a new relationships part needs.
+TEST(ContentTypesList, EntriesWithoutATypeAreDropped)
+{
+    ContentTypes types = ContentTypes::parse(
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" oCntentType=\"x\"/><Default Extension=\"\" ContentType=\"text/plain\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/word/document.xml\" ContentType=\"\"/></Types>");
+    EXPECT_EQ(types.of("/word/_rels/document.xml.rels"), "");
+    EXPECT_EQ(types.of("/word/document.xml"), "application/xml");
+    EXPECT_TRUE(types.overrides().empty());
+    types.ensureDefault("rels", "application/vnd.openxmlformats-package.relationships+xml");
+    EXPECT_EQ(types.of("/word/_rels/document.xml.rels"), "application/vnd.openxmlformats-package.relationships+xml");
+}
+
 TEST(Package, NewPartsGetFreshNamesIdsAndContentTypes)
 {
     wordtest::ScratchFolder scratch;

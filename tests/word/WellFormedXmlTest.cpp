@@ -26,7 +26,8 @@ TEST_P(StrictParse, RefusesWhatConformingReadersRefuse)
 {
     const XmlCase& c = GetParam();
     pugi::xml_document document;
-    const std::string problem = word::parseWellFormed(document, c.xml.data(), c.xml.size());
+    const std::string problem = word::parseWellFormed(document, c.xml.data(), c.xml.size(),
+                                                      pugi::parse_default | pugi::parse_declaration);
     if (!c.reasonPart)
         EXPECT_EQ(problem, "");
     else
@@ -62,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         XmlCase{"OverlongUtf8", "<a>\xC0\xAF</a>", "character"},
         XmlCase{"EncodedSurrogate", "<a>\xED\xA0\x80</a>", "character"},
         XmlCase{"TwoRootElements", "<a/><b/>", "more than one"},
+        XmlCase{"FullDeclaration", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><a/>", nullptr},
+        XmlCase{"DeclarationWithoutVersion", "<?xml encoding=\"UTF-8\"?><a/>", "declaration"},
+        XmlCase{"DeclarationWithAnUnknownAttribute", "<?xml version=\"1.0\" foo=\"x\"?><a/>", "declaration"},
+        XmlCase{"DeclarationStandaloneMaybe", "<?xml version=\"1.0\" standalone=\"maybe\"?><a/>", "declaration"},
         XmlCase{"TextAfterTheRoot", "<a/>junk", nullptr}), // pugixml drops it: nothing is written back
     [](const testing::TestParamInfo<XmlCase>& info) { return std::string(info.param.name); });
 

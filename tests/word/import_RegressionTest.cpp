@@ -291,3 +291,21 @@ TEST(ImportBookmarks, ARenamedNameIsCutBetweenCharacters)
     EXPECT_EQ(values(imported.body(), "//w:fldSimple/@w:instr"), (std::vector<std::string>{" REF " + renamed + " "}));
     EXPECT_EQ(mainPartProblem(*saved), "");
 }
+
+// A header whose manifest entry calls it something other than XML is still read as XML, by its
+// name: one that is not well-formed stays behind instead of being copied byte for byte.
+TEST(ImportContentTypes, AnXmlPartTypedAsSomethingElseIsHeldToXmlAllTheSame)
+{
+    PackageBuilder source;
+    source.body("<w:p/><w:sectPr><w:headerReference w:type=\"default\" r:id=\"rId20\"/></w:sectPr>")
+        .related("rId20", type::Header, "/word/header1.xml",
+                 "<w:hdr " + declarations() + " mc:Ignorable=\"w14\"><w:p/></w:hdr>", "application/octet-stream");
+    const auto [master, imported, saved] = importAndSplice(PackageBuilder(), source, FinalSection::Appended);
+
+    ASSERT_EQ(imported.warnings.size(), 1u);
+    EXPECT_EQ(imported.warnings[0].document, "fixture.docx");
+    EXPECT_NE(imported.warnings[0].text.find("/word/header1.xml is not well-formed XML and was left out"), std::string::npos)
+        << imported.warnings[0].text;
+    EXPECT_EQ(saved->relatedPart(kMain, type::Header), "");
+    EXPECT_TRUE(danglingReferences(*saved).empty());
+}

@@ -2,6 +2,7 @@
 
 #include "word/import/ContentRemapper.h"
 #include "word/import/TreeWalk.h"
+#include "word/package/PartNames.h"
 #include "word/package/WellFormedXml.h"
 #include "word/WordError.h"
 
@@ -112,8 +113,9 @@ std::string PartCopier::copy(const std::string& sourcePart, RelationshipBridge& 
     }
     const std::string destinationPart = session_.destination.uniquePartName(sourcePart);
     copies_.emplace(sourcePart, destinationPart); // before recursing: parts may refer to each other
-    // XML is always read first: a part that is not well-formed would make the destination unreadable.
-    if (isXml(contentType)) {
+    // XML (by its type or, whatever the type says, by its name) is always read first: a part
+    // that is not well-formed would make the destination unreadable.
+    if (isXml(contentType) || partname::extensionOf(sourcePart) == "xml") {
         if (!copyXmlPart(sourcePart, destinationPart, contentType, referencedFrom))
             return copies_[sourcePart] = std::string();
     } else {

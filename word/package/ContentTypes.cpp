@@ -24,11 +24,16 @@ ContentTypes ContentTypes::parse(const std::string& xml)
         throw WordError(WordError::Stage::Open, "[Content_Types].xml", "the content types list is missing");
     ContentTypes result;
     for (pugi::xml_node item : types.children()) {
+        // An entry without a type (or without what it applies to) gives no part a type: it is
+        // dropped, so that a type the package needs can still be added.
         const std::string name = item.name();
-        if (name == "Default")
-            result.defaults_[partname::key(item.attribute("Extension").value())] = item.attribute("ContentType").value();
-        else if (name == "Override")
-            result.setOverride(item.attribute("PartName").value(), item.attribute("ContentType").value());
+        const std::string type = item.attribute("ContentType").value();
+        if (type.empty())
+            continue;
+        if (name == "Default" && *item.attribute("Extension").value())
+            result.defaults_[partname::key(item.attribute("Extension").value())] = type;
+        else if (name == "Override" && *item.attribute("PartName").value())
+            result.setOverride(item.attribute("PartName").value(), type);
     }
     return result;
 }

@@ -262,6 +262,21 @@ private:
     std::string_view cachedUri_;
 };
 
+// XML 1.0's declaration: version, then optionally encoding, then optionally standalone.
+bool isDeclaration(pugi::xml_node declaration)
+{
+    pugi::xml_attribute attribute = declaration.first_attribute();
+    if (!attribute || std::strcmp(attribute.name(), "version") != 0 || std::strncmp(attribute.value(), "1.", 2) != 0)
+        return false;
+    attribute = attribute.next_attribute();
+    if (attribute && std::strcmp(attribute.name(), "encoding") == 0 && *attribute.value())
+        attribute = attribute.next_attribute();
+    if (attribute && std::strcmp(attribute.name(), "standalone") == 0
+        && (std::strcmp(attribute.value(), "yes") == 0 || std::strcmp(attribute.value(), "no") == 0))
+        attribute = attribute.next_attribute();
+    return !attribute;
+}
+
 std::string wellFormednessProblem(pugi::xml_node document)
 {
     int elements = 0;
@@ -269,6 +284,8 @@ std::string wellFormednessProblem(pugi::xml_node document)
     for (pugi::xml_node child : document.children()) {
         if (child.type() == pugi::node_declaration && contentSeen)
             return "an XML declaration stands after the start of the document";
+        if (child.type() == pugi::node_declaration && !isDeclaration(child))
+            return "the XML declaration is malformed";
         if (child.type() == pugi::node_element)
             ++elements;
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)

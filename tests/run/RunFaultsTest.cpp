@@ -323,6 +323,54 @@ TEST_F(RunFaultTest, MasterThatIsNoDocumentIsNamedBeforeAnythingIsTouched)
     EXPECT_EQ(workspace.entries(), (QStringList{"doc1.docx", "master.docx"}));
 }
 
+// A master the run could read but not write back without losing what it inserts (pictures,
+// tables): one message before anything is touched.
+struct UnwritableMasterCase {
+    const char* name;
+    const char* fileName;
+    QByteArray bytes;
+};
+
+void PrintTo(const UnwritableMasterCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class UnwritableMasterTest : public RunTestBase, public ::testing::WithParamInterface<UnwritableMasterCase> {};
+
+TEST_P(UnwritableMasterTest, StopsTheRunWithOneMessageBeforeAnythingIsTouched)
+{
+    const UnwritableMasterCase& row = GetParam();
+    listDocuments(1);
+    QFile::remove(master);
+    master = workspace.path(QString::fromLatin1(row.fileName));
+    QFile file(master);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(row.bytes);
+    file.close();
+    window.setMaster(master);
+
+    makeRun().PushButton2_Click();
+
+    EXPECT_EQ(fileBytes(master), row.bytes);
+    const QStringList messages = window.interaction.messageTexts();
+    ASSERT_EQ(messages.size(), 1) << "one message, no error report";
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The master file cannot be used:\r\n") + QDir::toNativeSeparators(master)
+                                       + QStringLiteral("\r\n\r\n")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\r\n\r\nNothing was changed.")));
+    EXPECT_EQ(recording.instancesStarted(), 0);
+    EXPECT_EQ(workspace.entries(), (QStringList{"doc1.docx", QString::fromLatin1(row.fileName)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, UnwritableMasterTest,
+    ::testing::Values(UnwritableMasterCase{"PlainText", "master.txt", QByteArray("Before the marker [[INSERT]] after it.\n")},
+                      UnwritableMasterCase{"WebPage", "master.htm",
+                                           QByteArray("<!DOCTYPE html>\n<html><head><title>Master</title></head>"
+                                                      "<body><p>Before the marker [[INSERT]] after it.</p></body></html>\n")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RunFaultTest, MasterListedAmongTheDocumentsStopsBeforeAnythingIsTouched)
 {
     listDocuments(1);

@@ -4,10 +4,10 @@
 #include "run/RunControls.h"
 #include "run/SystemClipboard.h"
 #include "run/WordAvailability.h"
-#include "run/WordProcesses.h"
 
 #include "app/form/CaptionedProgressBar.h"
 #include "app/form/Form1.h"
+#include "convert/LibreOfficeConverter.h"
 #include "shell/ApplicationTitle.h"
 #include "word/Launchers.h"
 
@@ -70,7 +70,11 @@ void installWindowRun(FormServices& services)
 {
     auto state = std::make_shared<RunState>();
     state->ownClipboard = std::make_unique<run::SystemClipboard>();
-    state->ownLauncher = std::make_unique<word::EngineLauncher>(*state->ownClipboard, run::wordProcessorRunning);
+    auto launcher = std::make_unique<word::EngineLauncher>(*state->ownClipboard);
+    // Documents in other formats than .docx and plain text go through LibreOffice; without it
+    // installed the program still starts, and such a document fails with what to install.
+    launcher->setConverter(std::make_shared<convert::LibreOfficeConverter>());
+    state->ownLauncher = std::move(launcher);
     state->clipboard = state->ownClipboard.get();
     state->launcher = state->ownLauncher.get();
     installHooks(services, state);

@@ -12,7 +12,8 @@ class Launcher;
 
 namespace tessolvane {
 
-// With the desktop clipboard and the document engine. A QGuiApplication must exist.
+// With the desktop clipboard and the document engine, which converts documents in other formats
+// through LibreOffice. A QGuiApplication must exist.
 void installWindowRun(FormServices& services);
 
 // With a launcher and clipboard of the caller's, which must outlive the services.

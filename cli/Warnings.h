@@ -1,7 +1,6 @@
 #pragma once
-// Warnings repeat when many documents share a trait (every one of a thousand documents may have
-// default fonts that differ from the master's): each is said once, naming the documents it
-// concerns.
+// The run's warnings as the command line prints them: each distinct text once, naming the
+// documents it concerns (insertion/WarningSummary.h groups them).
 
 #include "word/WordError.h"
 

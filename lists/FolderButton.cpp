@@ -42,11 +42,21 @@ void DocumentListHandlers::PushButton4_Click()
     guard.step(114, [&] { folders = QStringList{chosen + u'/'}; });
     guard.step(116, [&] { GetSubDirectories2016(folders, true, interaction); });
     // The pass's own steps report under this handler's statement numbers.
+    int found = -1; // unknown when the pass fails
     guard.step(118, [&] {
-        AppendFilesOfFolders(folders, QStringLiteral("*.") + extension, state_->listView1,
-                             [&](int line, const std::function<void()>& statement) { guard.step(line, statement); });
+        found = AppendFilesOfFolders(folders, QStringLiteral("*.") + extension, state_->listView1,
+                                     [&](int line, const std::function<void()>& statement) { guard.step(line, statement); });
     });
     guard.step(136, [&] { controls_.pointer->setMode(PointerMode::Default); });
+    // A scan that finds nothing says so, naming the extension and the folder.
+    guard.step(138, [&] {
+        if (found != 0)
+            return;
+        MessageRequest message;
+        message.text = nothingFoundMessage({chosen}, extension);
+        message.caption = applicationTitle();
+        interaction.showMessage(message);
+    });
 }
 
 } // namespace tessolvane::lists

@@ -6,6 +6,8 @@
 #include "shell/PathHelpers.h"
 #include "shell/ProcedureGuard.h"
 
+#include <QDir>
+
 #include <string>
 #include <vector>
 
@@ -65,17 +67,36 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Interaction& inte
     folders = toTexts(paths);
 }
 
-void AppendFilesOfFolders(const QStringList& folders, const QString& pattern, ListItems& list,
-                          const StatementRunner& run)
+int AppendFilesOfFolders(const QStringList& folders, const QString& pattern, ListItems& list,
+                         const StatementRunner& run)
 {
+    int found = 0;
     files::AppendFilesOfFolders(
         toPaths(folders), pattern.toStdString(),
-        [&](const std::string& path) { list.add(NormalizePath(QString::fromStdString(path))); }, run);
+        [&](const std::string& path) {
+            ++found;
+            list.add(NormalizePath(QString::fromStdString(path)));
+        },
+        run);
+    return found;
 }
 
 QStringList GetFilesInFolder(const QString& folder, const QString& pattern)
 {
     return toTexts(files::GetFilesInFolder(folder.toStdString(), pattern.toStdString()));
+}
+
+QString nothingFoundMessage(const QStringList& folders, const QString& extension)
+{
+    const QString what = extension == QStringLiteral("*")
+        ? QStringLiteral("No file was found")
+        : QStringLiteral("No file with the extension \"%1\" was found").arg(extension);
+    const QString where = folders.size() == 1 ? QStringLiteral("in this folder or its subfolders:")
+                                              : QStringLiteral("in these folders or their subfolders:");
+    QStringList shown;
+    for (const QString& folder : folders)
+        shown.append(QDir::toNativeSeparators(folder));
+    return what + u' ' + where + u'\r' + shown.join(u'\r');
 }
 
 } // namespace tessolvane::lists

@@ -26,11 +26,15 @@ void GetSubDirectories2016(QStringList& folders, bool recurse, Interaction& inte
 using StatementRunner = std::function<void(int line, const std::function<void()>& statement)>;
 
 // The folder-file pass of files::AppendFilesOfFolders, appending each normalised path to list.
-// Does not yield.
-void AppendFilesOfFolders(const QStringList& folders, const QString& pattern, ListItems& list,
+// Answers how many files the pass found (appended or not: an append may fail). Does not yield.
+int AppendFilesOfFolders(const QStringList& folders, const QString& pattern, ListItems& list,
                           const StatementRunner& run);
 
 // The names of the files in folder that match pattern, as files::GetFilesInFolder lists them.
 QStringList GetFilesInFolder(const QString& folder, const QString& pattern);
+
+// What the user is told when a scan of `folders` (chosen or dropped, with their subfolders) found
+// no file to add with `extension` ("*" for every file).
+QString nothingFoundMessage(const QStringList& folders, const QString& extension);
 
 } // namespace tessolvane::lists

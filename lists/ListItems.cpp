@@ -6,12 +6,25 @@ namespace tessolvane::lists {
 
 namespace {
 
+// An entry's tool tip is always its whole text, the full path that the column may cut short.
+class Entry : public QTreeWidgetItem {
+public:
+    explicit Entry(const QString& text)
+        : QTreeWidgetItem(QStringList{text})
+    {
+        // Entries are plain texts: no in-place editing, no dropping onto an entry.
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        return role == Qt::ToolTipRole ? QTreeWidgetItem::data(column, Qt::DisplayRole) : QTreeWidgetItem::data(column, role);
+    }
+};
+
 QTreeWidgetItem* newEntry(const QString& text)
 {
-    auto* item = new QTreeWidgetItem(QStringList{text});
-    // Entries are plain texts: no in-place editing, no dropping onto an entry.
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
+    return new Entry(text);
 }
 
 } // namespace

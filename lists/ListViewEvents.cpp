@@ -205,12 +205,14 @@ void DocumentListHandlers::ListView1_OLEDragDrop(const QMimeData& data)
     Interaction& interaction = *controls_.interaction;
     ListItems& list = state_->listView1;
     const auto unguarded = [](int, const std::function<void()>& statement) { statement(); };
+    QStringList emptyFolders;
     for (const QString& path : std::as_const(dropped)) {
         try {
             if (files::FileAttributes(path.toStdString()) & files::FileAttribute::Directory) {
                 QStringList folders{path + u'/'};
                 GetSubDirectories2016(folders, true, interaction);
-                AppendFilesOfFolders(folders, QStringLiteral("*.*"), list, unguarded);
+                if (AppendFilesOfFolders(folders, QStringLiteral("*.*"), list, unguarded) == 0)
+                    emptyFolders.append(path);
             } else {
                 list.add(path);
             }
@@ -221,6 +223,13 @@ void DocumentListHandlers::ListView1_OLEDragDrop(const QMimeData& data)
                             .arg(path, describeCurrentException()));
             return;
         }
+    }
+    // A dropped folder that holds no file says so, as the folder button does.
+    if (!emptyFolders.isEmpty()) {
+        MessageRequest message;
+        message.text = nothingFoundMessage(emptyFolders, QStringLiteral("*"));
+        message.caption = applicationTitle();
+        interaction.showMessage(message);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "shell/PathHelpers.h"
 #include "shell/SettingsStore.h"
 
+#include <QDir>
+
 namespace tessolvane::lists {
 
 namespace {
@@ -85,8 +87,18 @@ void LoadSampleFiles(ListItems& list, SettingsStore& settings, const QString& pr
     question.buttons = MessageButtons::YesNo;
     question.icon = MessageIcon::None;
     question.defaultAnswer = MessageAnswer::Yes;
-    if (interaction.showMessage(question) == MessageAnswer::Yes)
-        interaction.openInShell(samplesFolder(programFolder) + u'/');
+    if (interaction.showMessage(question) != MessageAnswer::Yes)
+        return;
+    // Without a file manager the desktop opens nothing: the user still learns where the samples are.
+    const QString folder = samplesFolder(programFolder);
+    if (interaction.openInShell(folder + u'/'))
+        return;
+    MessageRequest failed;
+    failed.text = QStringLiteral("The folder of the sample files could not be opened: this desktop has no program set "
+                                 "up to show folders.\r\rThe sample files are in:\r%1")
+                      .arg(QDir::toNativeSeparators(folder));
+    failed.caption = applicationTitle();
+    interaction.showMessage(failed);
 }
 
 } // namespace tessolvane::lists

@@ -30,8 +30,8 @@ QString samplesFolder(const QString& programFolder);
 void SaveSampleList(SettingsStore& settings, const QString& programFolder, Interaction& interaction);
 
 // Appends every stored sample path that exists and is not listed yet, then asks whether to open
-// the Samples folder and opens it on Yes. Failures pass to the caller; entries already appended
-// stay.
+// the Samples folder and opens it on Yes; when the desktop cannot open it, says so and shows the
+// folder's path. Failures pass to the caller; entries already appended stay.
 void LoadSampleFiles(ListItems& list, SettingsStore& settings, const QString& programFolder,
                      Interaction& interaction);
 

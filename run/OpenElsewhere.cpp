@@ -1,7 +1,5 @@
 #include "run/OpenElsewhere.h"
 
-#include "run/ProceedQuestion.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -14,57 +12,57 @@ namespace {
 
 constexpr int namesShownAtMost = 10;
 
-// Whether a lock file of either word processor exists beside `path`.
-bool hasLockFile(const QString& path)
+// The name of a lock file of either word processor beside `path`, or "" when there is none.
+QString lockFileOf(const QString& path)
 {
     const QFileInfo info(path);
     const QString name = info.fileName();
     if (name.isEmpty())
-        return false;
+        return {};
     const QDir folder = info.dir();
-
-    if (QFileInfo::exists(folder.filePath(QStringLiteral(".~lock.") + name + QLatin1Char('#'))))
-        return true;
-    if (QFileInfo::exists(folder.filePath(QStringLiteral("~$") + name)))
-        return true;
-    return name.size() > 2 && QFileInfo::exists(folder.filePath(QStringLiteral("~$") + name.mid(2)));
+    QStringList candidates{QStringLiteral(".~lock.") + name + QLatin1Char('#'), QStringLiteral("~$") + name};
+    if (name.size() > 2)
+        candidates.append(QStringLiteral("~$") + name.mid(2));
+    for (const QString& candidate : std::as_const(candidates)) {
+        if (QFileInfo::exists(folder.filePath(candidate)))
+            return candidate;
+    }
+    return {};
 }
 
 } // namespace
 
-QStringList filesOpenElsewhere(const QStringList& paths)
+QList<OpenFile> filesOpenElsewhere(const QStringList& paths)
 {
-    QStringList open;
+    QList<OpenFile> open;
     QSet<QString> seen;
     for (const QString& path : paths) {
         if (seen.contains(path))
             continue;
         seen.insert(path);
-        if (hasLockFile(path))
-            open.append(path);
+        const QString lockFile = lockFileOf(path);
+        if (!lockFile.isEmpty())
+            open.append(OpenFile{path, lockFile});
     }
     return open;
 }
 
-QString openElsewhereQuestion(const QStringList& openFiles)
+QString openElsewhereQuestion(const QList<OpenFile>& openFiles)
 {
-    QString text = QStringLiteral("These files may be open in another program:\r\n");
     const int shown = static_cast<int>(std::min<qsizetype>(openFiles.size(), namesShownAtMost));
-    for (int i = 0; i < shown; ++i)
-        text += QDir::toNativeSeparators(openFiles.at(i)) + QStringLiteral("\r\n");
+    QString files;
+    QStringList lockFiles;
+    for (int i = 0; i < shown; ++i) {
+        files += QDir::toNativeSeparators(openFiles.at(i).path) + QStringLiteral("\r\n");
+        lockFiles.append(openFiles.at(i).lockFile);
+    }
     if (openFiles.size() > shown)
-        text += QStringLiteral("and %1 more\r\n").arg(openFiles.size() - shown);
-    text += QStringLiteral("\r\nIt is recommended that you close them first: the master file is changed in place."
-                           "\r\n\r\nWould you like to proceed anyway?");
-    return text;
-}
-
-bool WarnIfFilesOpenElsewhere(const QStringList& paths, Interaction& interaction, const QString& applicationTitle)
-{
-    const QStringList open = filesOpenElsewhere(paths);
-    if (open.isEmpty())
-        return false;
-    return declinedToProceed(interaction, openElsewhereQuestion(open), applicationTitle);
+        files += QStringLiteral("and %1 more\r\n").arg(openFiles.size() - shown);
+    return QStringLiteral("These files may be open in a word processor:\r\n%1\r\nA word processor keeps a lock file "
+                          "beside each file it has open (%2). It is recommended that you close the files first: the "
+                          "master file is changed in place. If no word processor has them open, the lock files were "
+                          "left behind and can be deleted.\r\n\r\nWould you like to proceed anyway?")
+        .arg(files, lockFiles.join(QStringLiteral(", ")));
 }
 
 } // namespace tessolvane::run

@@ -1,23 +1,26 @@
 #pragma once
-// Files that another program holds open. Word processors leave a lock file beside a document
-// they have open: LibreOffice ".~lock.<name>#", Word "~$<name>" (for longer names "~$" takes the
-// place of the name's first two characters). The master is changed in place, so the user is
-// asked before a run when any of its files looks open.
+// Files that a word processor holds open. On this platform that is what "Word may be open" means:
+// a word processor leaves a lock file beside each document it has open, LibreOffice
+// ".~lock.<name>#", Word "~$<name>" (for longer names "~$" takes the place of the name's first
+// two characters). Running processes are not looked at: an unrelated word processor, or our own
+// converter, holds none of the run's files.
 
-#include "shell/Interaction.h"
-
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace tessolvane::run {
 
+struct OpenFile {
+    QString path;     // the file as it was given
+    QString lockFile; // the name of the lock file found beside it
+};
+
 // The paths among `paths` that have a lock file beside them, each once, in the given order.
-QStringList filesOpenElsewhere(const QStringList& paths);
+QList<OpenFile> filesOpenElsewhere(const QStringList& paths);
 
-QString openElsewhereQuestion(const QStringList& openFiles);
-
-// True when one of `paths` looks open in another program and the user chose not to proceed.
-// Asks with Yes and No (Yes the default), as for a running word processor.
-bool WarnIfFilesOpenElsewhere(const QStringList& paths, Interaction& interaction, const QString& applicationTitle);
+// The question asked before a run when `openFiles` is not empty: it names each file and its lock
+// file, says what to do, and ends "Would you like to proceed anyway?".
+QString openElsewhereQuestion(const QList<OpenFile>& openFiles);
 
 } // namespace tessolvane::run

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,10 +21,41 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+// "the file is empty" as a sentence: "The file is empty."
+QString sentence(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    return text;
+}
+
+// One line for each file, at most FilesNamedAtMost of them, then how many more.
+template <typename Item, typename Line>
+QString fileLines(const QList<Item>& items, Line line)
+{
+    QString text;
+    const qsizetype named = std::min<qsizetype>(items.size(), FilesNamedAtMost);
+    for (qsizetype i = 0; i < named; ++i)
+        text += line(items.at(i)) + QStringLiteral("\r\n");
+    if (items.size() > named)
+        text += QStringLiteral("and %1 more\r\n").arg(items.size() - named);
+    return text;
+}
+
+QString withReason(const UnreadableFile& file)
+{
+    return shown(file.path) + QStringLiteral(": ") + file.reason;
+}
+
 } // namespace
 
 QString masterProblem(const QString& masterPath, const QStringList& documents)
 {
+    if (masterPath.isEmpty())
+        return QStringLiteral("No master file is selected. Select the master file first (\"Select Master File\"), "
+                              "then start again. Nothing was changed.");
     std::vector<std::string> listed;
     for (const QString& document : documents)
         listed.push_back(document.toStdString());
@@ -60,6 +92,47 @@ QString masterProblem(const QString& masterPath, const QStringList& documents)
             .arg(shown(masterPath));
     }
     return {};
+}
+
+QString masterUnreadableMessage(const UnreadableFile& master)
+{
+    return QStringLiteral("The master file cannot be used:\r\n%1\r\n\r\n%2\r\n\r\nNothing was changed.")
+        .arg(shown(master.path), sentence(master.reason));
+}
+
+QString unreadableDocumentsQuestion(const QList<UnreadableFile>& documents)
+{
+    return QStringLiteral("These files cannot be read, so they would not be inserted:\r\n%1\r\nWould you like to "
+                          "insert the other files anyway?")
+        .arg(fileLines(documents, withReason));
+}
+
+QString noDocumentReadableMessage(const QList<UnreadableFile>& documents)
+{
+    return QStringLiteral("None of the files to be inserted can be read:\r\n%1\r\nNothing was changed.")
+        .arg(fileLines(documents, withReason));
+}
+
+QString documentsLeftOutMessage(const QStringList& documents, const QString& masterPath)
+{
+    return QStringLiteral("These files could not be inserted:\r\n%1\r\nThe master file was saved with the others:"
+                          "\r\n%2")
+        .arg(fileLines(documents, shown), shown(masterPath));
+}
+
+QString warningsMessage(const std::vector<insertion::WarningGroup>& groups)
+{
+    QString text = QStringLiteral("Some content could not be inserted as it was:");
+    for (const insertion::WarningGroup& group : groups) {
+        QStringList documents;
+        for (const std::string& document : group.documents)
+            documents.append(shown(QString::fromStdString(document)));
+        QString concerns = documents.join(QStringLiteral(", "));
+        if (group.unnamed > 0)
+            concerns += QStringLiteral(" and %1 more").arg(group.unnamed);
+        text += QStringLiteral("\r\n\r\n%1\r\n(%2)").arg(QString::fromStdString(group.text), concerns);
+    }
+    return text;
 }
 
 QString noMarkerMessage()

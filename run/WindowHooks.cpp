@@ -2,10 +2,13 @@
 
 #include "shell/PathHelpers.h"
 
+#include "word/WordInstance.h"
+
 #include <QLineEdit>
 #include <QProgressBar>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tessolvane::run {
 
@@ -14,14 +17,63 @@ WindowHooks::WindowHooks(const RunControls& controls)
 {
 }
 
+void WindowHooks::beginRun()
+{
+    leftOut_.clear();
+    gathering_ = false;
+    current_.clear();
+    shown_.clear();
+    carried_.clear();
+    warnings_.clear();
+}
+
+void WindowHooks::leaveOut(QSet<QString> paths)
+{
+    leftOut_ = std::move(paths);
+}
+
+void WindowHooks::setGathering(bool gathering)
+{
+    gathering_ = gathering;
+    current_.clear();
+}
+
+QStringList WindowHooks::documentsMissed() const
+{
+    QStringList missed;
+    for (const QString& path : shown_) {
+        if (!carried_.contains(path))
+            missed.append(path);
+    }
+    return missed;
+}
+
+QStringList WindowHooks::documents() const
+{
+    QStringList paths;
+    for (int position = 1; position <= listCount(controls_.listView1); ++position) {
+        QString path = listEntry(controls_.listView1, position);
+        if (!leftOut_.contains(path))
+            paths.append(std::move(path));
+    }
+    return paths;
+}
+
 int WindowHooks::documentCount() const
 {
-    return listCount(controls_.listView1);
+    if (leftOut_.isEmpty())
+        return listCount(controls_.listView1);
+    return static_cast<int>(documents().size());
 }
 
 std::string WindowHooks::documentAt(int position) const
 {
-    return listEntry(controls_.listView1, position).toStdString();
+    if (leftOut_.isEmpty())
+        return listEntry(controls_.listView1, position).toStdString();
+    const QStringList paths = documents();
+    if (position < 1 || position > paths.size())
+        throw std::out_of_range("Index out of bounds");
+    return paths.at(position - 1).toStdString();
 }
 
 void WindowHooks::showProgress(double percent)
@@ -31,7 +83,13 @@ void WindowHooks::showProgress(double percent)
 
 void WindowHooks::showDocument(const std::string& path)
 {
-    setProgressText(controls_, QStringLiteral("Processing: ") + FileNameOfPath(QString::fromStdString(path)));
+    const QString document = QString::fromStdString(path);
+    if (gathering_) {
+        current_ = document;
+        if (!shown_.contains(document))
+            shown_.append(document);
+    }
+    setProgressText(controls_, QStringLiteral("Processing: ") + FileNameOfPath(document));
 }
 
 void WindowHooks::yield()
@@ -42,6 +100,14 @@ void WindowHooks::yield()
 void WindowHooks::busy()
 {
     setBusyPointer(controls_);
+}
+
+void WindowHooks::pasted(word::WordInstance& instance)
+{
+    if (gathering_ && !current_.isEmpty())
+        carried_.insert(current_);
+    const std::vector<word::Warning> pasteWarnings = instance.activeDocument().warnings();
+    warnings_.insert(warnings_.end(), pasteWarnings.begin(), pasteWarnings.end());
 }
 
 bool WindowHooks::pageBreaks() const

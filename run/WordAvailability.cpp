@@ -1,5 +1,6 @@
 #include "run/WordAvailability.h"
 
+#include "run/OpenElsewhere.h"
 #include "run/ProceedQuestion.h"
 
 #include "word/WordInstance.h"
@@ -25,13 +26,6 @@ QString wordNotInstalledMessage()
                        "Student editions."),
     };
     return parts.join(QStringLiteral("\r\n\r\n"));
-}
-
-// The question asked when a word processor is already running.
-QString wordMayBeOpenQuestion()
-{
-    return QStringLiteral("Word may be open. It is recommended that you close Word first. Use Ctrl+Alt+Del > Task "
-                          "Manager > WINWORD.EXE if necessary.\r\n\r\nWould you like to proceed anyway?");
 }
 
 } // namespace
@@ -63,21 +57,12 @@ void EnsureWordInstalled(word::Launcher& launcher, Interaction& interaction, con
     }
 }
 
-bool IsWordRunning(word::Launcher& launcher)
+bool WarnIfWordOpen(const QStringList& runFiles, Interaction& interaction, const QString& applicationTitle)
 {
-    try {
-        const std::unique_ptr<word::WordInstance> running = launcher.attachRunning();
-        return running && running->defaultValue() == word::InstanceDefaultValue;
-    } catch (...) {
+    const QList<OpenFile> open = filesOpenElsewhere(runFiles);
+    if (open.isEmpty())
         return false;
-    }
-}
-
-bool WarnIfWordOpen(word::Launcher& launcher, Interaction& interaction, const QString& applicationTitle)
-{
-    if (!IsWordRunning(launcher))
-        return false;
-    return declinedToProceed(interaction, wordMayBeOpenQuestion(), applicationTitle);
+    return declinedToProceed(interaction, openElsewhereQuestion(open), applicationTitle);
 }
 
 } // namespace tessolvane::run

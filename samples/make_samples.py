@@ -3,7 +3,8 @@
 
 Usage: make_samples.py FOLDER
 Writes five small, varied documents (text and headings, a table, a bulleted and a numbered
-list, a picture drawn here, a landscape page) into FOLDER. The output is deterministic.
+list, a picture drawn here, a landscape page) into FOLDER, and a master document with a marker
+line into FOLDER/Master, where the sample list does not take it. The output is deterministic.
 """
 import math
 import struct
@@ -123,6 +124,23 @@ def landscape(path):
     doc.save(path)
 
 
+# The marker line of the sample master: the samples go right after it.
+MARKER = "[[INSERT HERE]]"
+
+
+def master(path):
+    doc = Document()
+    doc.add_heading("Harbour Street Community Garden: the members' pack", level=1)
+    doc.add_paragraph(
+        "This is the sample master document. Its first pages stay as they are; the documents of "
+        "the list go right after the marker line below, in list order, and what follows the "
+        "marker stays after them.")
+    doc.add_paragraph(MARKER)
+    closing = doc.add_paragraph("End of the members' pack. Questions go to the garden committee.")
+    closing.runs[0].italic = True
+    doc.save(path)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -133,6 +151,8 @@ def main():
     lists(folder / "Sample 3 - Lists.docx")
     picture(folder / "Sample 4 - Picture.docx", folder)
     landscape(folder / "Sample 5 - Landscape.docx")
+    (folder / "Master").mkdir(exist_ok=True)
+    master(folder / "Master" / "Sample Master.docx")
 
 
 if __name__ == "__main__":

@@ -63,8 +63,9 @@ public:
     // Modal folder browser starting in initialFolder (may be empty). Returns "" when cancelled.
     virtual QString browseForFolder(const QString& title, const QString& initialFolder) = 0;
 
-    // Hands a folder path or a web address to the desktop shell. The result is not examined.
-    virtual void openInShell(const QString& target) = 0;
+    // Hands a folder path or a web address to the desktop shell. Returns false when the desktop
+    // could not open it (no program set up for it, for one).
+    virtual bool openInShell(const QString& target) = 0;
 
     // Processes pending window events once, so the window repaints and handles input.
     virtual void yield() = 0;

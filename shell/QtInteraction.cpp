@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace tessolvane {
 
@@ -46,6 +48,14 @@ QUrl shellUrlFor(const QString& target)
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")))
         return url;
     return QUrl::fromLocalFile(target);
+}
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 QtInteraction::QtInteraction(QWidget* owner)
@@ -108,20 +118,26 @@ QString QtInteraction::showOpenDialog(const FileDialogRequest& request)
             dialog.setDirectory(start.absoluteFilePath());
         else
             dialog.selectFile(request.fileName);
+    } else {
+        dialog.setDirectory(lastFileFolder_.isEmpty() ? documentsFolder() : lastFileFolder_);
     }
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return openDialogFileName(dialog.selectedFiles(), request.bufferSize);
+    const QStringList chosen = dialog.selectedFiles();
+    if (!chosen.isEmpty())
+        lastFileFolder_ = QFileInfo(chosen.first()).absolutePath();
+    return openDialogFileName(chosen, request.bufferSize);
 }
 
 QString QtInteraction::browseForFolder(const QString& title, const QString& initialFolder)
 {
-    return QFileDialog::getExistingDirectory(dialogParent(), captionOrTitle(title), initialFolder);
+    return QFileDialog::getExistingDirectory(dialogParent(), captionOrTitle(title),
+                                             initialFolder.isEmpty() ? documentsFolder() : initialFolder);
 }
 
-void QtInteraction::openInShell(const QString& target)
+bool QtInteraction::openInShell(const QString& target)
 {
-    QDesktopServices::openUrl(shellUrlFor(target));
+    return QDesktopServices::openUrl(shellUrlFor(target));
 }
 
 void QtInteraction::yield()

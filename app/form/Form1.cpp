@@ -26,8 +26,13 @@ namespace {
 
 const QString DocumentListHeader = QStringLiteral(" Word File(s) To Be Inserted Into Master");
 const QString MasterListHeader = QStringLiteral("Master Word File");
-constexpr int DocumentListColumnTwips = 6000;
-constexpr int MasterListColumnTwips = 7000;
+
+// The one column of a list fills its width and follows it, so that names use all the room there
+// is; an entry's tool tip shows the whole of a name that is still too long.
+void fillWidthWithTheColumn(QTreeWidget& list)
+{
+    list.header()->setSectionResizeMode(0, QHeaderView::Stretch);
+}
 
 QString truthText(bool value)
 {
@@ -146,9 +151,9 @@ void Form1::Form_Load()
     guard.step(126, [&] { setApplicationTitle(applicationTitleFor(QString::fromLatin1(ProductName))); });
 
     guard.step(128, [&] { controls_.listView1->setHeaderLabels({DocumentListHeader}); });
-    guard.step(130, [&] { controls_.listView1->header()->resizeSection(0, toPixels(DocumentListColumnTwips)); });
+    guard.step(130, [&] { fillWidthWithTheColumn(*controls_.listView1); });
     guard.step(132, [&] { controls_.listView2->setHeaderLabels({MasterListHeader}); });
-    guard.step(134, [&] { controls_.listView2->header()->resizeSection(0, toPixels(MasterListColumnTwips)); });
+    guard.step(134, [&] { fillWidthWithTheColumn(*controls_.listView2); });
 
     guard.step(136, [&] {
         setCheckValue(*controls_.check3, toInteger16(settings().read(QStringLiteral("Check3"), QStringLiteral("0"))));
@@ -170,7 +175,7 @@ void Form1::Form_Load()
 void Form1::openHomePageAtRandom()
 {
     if (services_.drawOneToHundred && services_.drawOneToHundred() == HomePageDraw)
-        interaction().openInShell(services_.homePageAddress);
+        interaction().openInShell(services_.homePageAddress); // whether it opened is not examined
 }
 
 void Form1::Check3_Click()

@@ -15,10 +15,9 @@ namespace tessolvane {
 
 namespace {
 
-const QString MasterListToolTip =
-    QStringLiteral("Double-click item to remove it. Move | line to right and out of window to reveal full names.");
-const QString DocumentListToolTip = QStringLiteral(
-    "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names.");
+const QString MasterListToolTip = QStringLiteral("Double-click item to remove it. Point to it to see its full name.");
+const QString DocumentListToolTip =
+    QStringLiteral("Drag and drop files here. Double-click item to remove it. Point to an item to see its full name.");
 
 QFont windowFont()
 {
@@ -54,6 +53,8 @@ QTreeWidget* listView(QWidget& parent, const QString& name, const TwipsRect& twi
     list->header()->setStretchLastSection(false);
     list->setItemsExpandable(false);
     list->setUniformRowHeights(true);
+    // A name too long for the column keeps its beginning and its end, the file's own name.
+    list->setTextElideMode(Qt::ElideMiddle);
     list->setToolTip(toolTip);
     return list;
 }

@@ -3,7 +3,11 @@
 #include <ostream>
 #include "app/form/CaptionedProgressBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -112,6 +116,15 @@ TEST_F(Form1Window, FontsAreArialNinePointBoldAndButtonsElevenAndAQuarter)
     }
 }
 
+// The tool tip shown when the pointer rests on `point` of a list's viewport; "" for none.
+QString toolTipAt(QTreeWidget* list, QPoint point)
+{
+    QToolTip::hideText();
+    QHelpEvent hover(QEvent::ToolTip, point, list->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(list->viewport(), &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 TEST_F(Form1Window, ListsAreOneColumnReportsWithHeaderAndToolTips)
 {
     Form1& window = form();
@@ -121,12 +134,51 @@ TEST_F(Form1Window, ListsAreOneColumnReportsWithHeaderAndToolTips)
         EXPECT_FALSE(list->isHeaderHidden());
         EXPECT_FALSE(list->rootIsDecorated());
     }
-    EXPECT_EQ(window.listView1()->header()->sectionSize(0), 400); // 6000 twips
-    EXPECT_EQ(window.listView2()->header()->sectionSize(0), 467); // 7000 twips
-    EXPECT_EQ(window.listView2()->toolTip(),
-              QString("Double-click item to remove it. Move | line to right and out of window to reveal full names."));
-    EXPECT_EQ(window.listView1()->toolTip(), QString("Drag and drop files here. Double-click item to remove it. "
-                                                     "Move | line to right and out of window to reveal full names."));
+    EXPECT_EQ(window.listView2()->toolTip(), QString("Double-click item to remove it. Point to it to see its full name."));
+    EXPECT_EQ(window.listView1()->toolTip(),
+              QString("Drag and drop files here. Double-click item to remove it. Point to an item to see its full name."));
+}
+
+// Names are not cut off while the list has room: the column fills the list's width and follows it.
+TEST_F(Form1Window, ListColumnsFillTheListsWidthAndFollowIt)
+{
+    Form1& window = form();
+    window.Form_Load();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (QTreeWidget* list : {window.listView1(), window.listView2()}) {
+        EXPECT_EQ(list->header()->sectionSize(0), list->viewport()->width()) << list->objectName().toStdString();
+        list->resize(list->width() - 60, list->height());
+        QApplication::processEvents();
+        EXPECT_EQ(list->header()->sectionSize(0), list->viewport()->width()) << list->objectName().toStdString();
+    }
+}
+
+// Hovering an entry shows its full path, however much of it the column shows; the list's own tip
+// shows where there is no entry.
+TEST_F(Form1Window, HoveringAnEntryShowsItsFullPath)
+{
+    Form1& window = form();
+    window.Form_Load();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString longPath = QStringLiteral("/home/someone/Documents/Quarterly reports of the garden committee/2024/"
+                                            "Sample 2 - Price Table for the spring seed order.docx");
+    interaction.dialogAnswers.push_back(longPath);
+    QTest::mouseClick(window.pushButton1(), Qt::LeftButton);
+    interaction.dialogAnswers.push_back(longPath);
+    QTest::mouseClick(window.pushButton7(), Qt::LeftButton);
+
+    for (QTreeWidget* list : {window.listView1(), window.listView2()}) {
+        ASSERT_EQ(list->topLevelItemCount(), 1);
+        const QRect entry = list->visualItemRect(list->topLevelItem(0));
+        EXPECT_LT(entry.width(), list->fontMetrics().horizontalAdvance(longPath)) << "the column cannot show it whole";
+        EXPECT_EQ(toolTipAt(list, entry.center()), longPath) << list->objectName().toStdString();
+    }
+    const QTreeWidget* list1 = window.listView1();
+    const QPoint belowTheEntries(10, list1->viewport()->height() - 5);
+    EXPECT_EQ(toolTipAt(window.listView1(), belowTheEntries), list1->toolTip());
+    QToolTip::hideText();
 }
 
 TEST_F(Form1Window, MoveButtonsCarryArrowPicturesAndProgressTextIsSettable)

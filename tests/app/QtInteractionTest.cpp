@@ -148,6 +148,81 @@ TEST_F(QtFileDialogs, CancelGivesEmptyText)
     EXPECT_EQ(interaction.showOpenDialog(FileDialogRequest{}), QString());
 }
 
+// Where a dialog shows first when it is accepted at once: the folder it started in.
+QString startFolderOf(const std::function<void()>& showDialog, const QString& acceptFile = {})
+{
+    QString shownFolder;
+    const auto answer = whenModalShows([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        shownFolder = dialog->directory().absolutePath();
+        if (acceptFile.isEmpty())
+            return;
+        dialog->selectFile(acceptFile);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    showDialog();
+    return shownFolder;
+}
+
+// The user's documents folder, as the desktop names it (XDG_DOCUMENTS_DIR), for one test.
+class DocumentsFolderScope {
+public:
+    explicit DocumentsFolderScope(const QString& documents)
+        : oldConfig_(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QFile dirs(config_.filePath("user-dirs.dirs"));
+        EXPECT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toUtf8() + "\"\n");
+        dirs.close();
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    }
+    ~DocumentsFolderScope() { qputenv("XDG_CONFIG_HOME", oldConfig_); }
+
+private:
+    QTemporaryDir config_;
+    QByteArray oldConfig_;
+};
+
+TEST_F(QtFileDialogs, FileDialogsStartInTheDocumentsFolderThenWhereTheLastFileWasChosen)
+{
+    QDir(folder.path()).mkpath("Documents");
+    QDir(folder.path()).mkpath("elsewhere");
+    const QString documents = folder.filePath("Documents");
+    const DocumentsFolderScope scope(documents);
+    const QString chosen = folder.filePath("elsewhere/a.docx");
+    QFile(chosen).open(QIODevice::WriteOnly);
+    ASSERT_EQ(documentsFolder(), documents);
+
+    FileDialogRequest master;
+    master.title = "Select Master Word File";
+    EXPECT_EQ(startFolderOf([&] { EXPECT_EQ(interaction.showOpenDialog(master), chosen); }, chosen), documents);
+    FileDialogRequest add;
+    add.flags = FileDialogRequest::MultiSelectFlag;
+    EXPECT_EQ(startFolderOf([&] { interaction.showOpenDialog(add); }), folder.filePath("elsewhere"))
+        << "the folder of the last file chosen is remembered";
+    EXPECT_EQ(startFolderOf([&] { interaction.browseForFolder("Please select folder:", QString()); }), documents)
+        << "the folder browser without a last folder";
+}
+
+TEST_F(QtFileDialogs, WithoutADocumentsFolderDialogsStartInTheHomeFolder)
+{
+    const DocumentsFolderScope scope(folder.filePath("no such folder"));
+    EXPECT_EQ(documentsFolder(), QDir::homePath());
+    EXPECT_EQ(startFolderOf([&] { interaction.showOpenDialog(FileDialogRequest{}); }), QDir::homePath());
+}
+
+// The desktop reports whether it could open a folder: without any program to open it, it could not.
+TEST_F(QtFileDialogs, OpeningAFolderWithoutAFileManagerAnswersFalse)
+{
+    const QByteArray path = qgetenv("PATH");
+    QTemporaryDir emptyFolder;
+    qputenv("PATH", emptyFolder.path().toUtf8());
+    const bool opened = interaction.openInShell(folder.path());
+    qputenv("PATH", path);
+    EXPECT_FALSE(opened);
+}
+
 TEST_F(QtFileDialogs, FolderBrowserStartsInTheInitialFolder)
 {
     QDir(folder.path()).mkpath("start/inner");

@@ -40,7 +40,6 @@ public:
         launchers_.push_back(std::make_unique<word::EngineLauncher>(clipboard_));
         return launchers_.back()->start();
     }
-    std::unique_ptr<word::WordInstance> attachRunning() override { return start(); }
 
 private:
     word::Clipboard& clipboard_;

@@ -55,7 +55,6 @@ private:
 class NoLauncher : public word::Launcher {
 public:
     std::unique_ptr<word::WordInstance> start() override { throw word::WordError(word::WordError::Stage::Start, "test", "none"); }
-    std::unique_ptr<word::WordInstance> attachRunning() override { throw word::WordError(word::WordError::Stage::Attach, "test", "none"); }
 };
 
 struct PasteCase {

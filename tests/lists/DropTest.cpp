@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -99,6 +100,24 @@ TEST(DropOnList, FilesAreAppendedAsDeliveredAndFoldersScannedInDropOrder)
     EXPECT_TRUE(harness.interaction.messages.empty());
     EXPECT_EQ(harness.pointer.mode(), PointerMode::Default);
     EXPECT_EQ(harness.settings->read(QStringLiteral("LastFolder"), QStringLiteral("unset")), "unset");
+}
+
+TEST(DropOnList, FoldersThatHoldNoFileAreNamedInOneMessage)
+{
+    TreeMaker tree;
+    for (const char* f : {"Empty", "Full", "OnlyLeftOut", "OnlyLeftOut/Sub"})
+        tree.folder(f);
+    for (const char* f : {"Full/a.doc", "OnlyLeftOut/~$a.doc", "OnlyLeftOut/Sub/.hidden"})
+        tree.file(f);
+    ListHarness harness;
+
+    const auto data = fileList({tree.path("Empty"), tree.path("Full"), tree.path("OnlyLeftOut")});
+    drop(harness.listView1, *data);
+
+    EXPECT_EQ(ListHarness::entries(harness.listView1), QStringList{tree.path("Full/a.doc")});
+    EXPECT_EQ(harness.interaction.messageTexts(),
+              QStringList{QStringLiteral("No file was found in these folders or their subfolders:\r%1\r%2")
+                              .arg(QDir::toNativeSeparators(tree.path("Empty")), QDir::toNativeSeparators(tree.path("OnlyLeftOut")))});
 }
 
 TEST(DropOnList, VanishedItemIsReportedAndEarlierEntriesStay)

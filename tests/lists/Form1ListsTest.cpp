@@ -4,7 +4,10 @@
 #include "TreeMaker.h"
 #include "app/form/Form1.h"
 
+#include "shell/ApplicationTitle.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -119,6 +122,50 @@ TEST_F(Form1Lists, FolderButtonAddsTheTreeBreadthFirst)
                                                           tree.path("A/A1/a1.doc"), tree.path("A/A2/a2.doc")}));
     EXPECT_EQ(form->pointer().mode(), PointerMode::Default);
 }
+
+struct NothingFoundCase {
+    const char* name;
+    const char* extension; // as typed at the prompt
+    QStringList files;     // in the chosen folder; a name ending in "/" is a subfolder
+    QString expected;      // "%1" stands for the chosen folder; "" for no message
+};
+
+class FolderScanFindingNothing : public Form1Lists, public ::testing::WithParamInterface<NothingFoundCase> {};
+
+TEST_P(FolderScanFindingNothing, SaysSoNamingTheExtensionAndTheFolder)
+{
+    const NothingFoundCase& row = GetParam();
+    TreeMaker tree;
+    for (const QString& name : row.files)
+        name.endsWith(u'/') ? tree.folder(name.chopped(1).toUtf8()) : tree.file(name.toUtf8());
+    ListHarness::fill(list1(), {"earlier"});
+    interaction.inputAnswers.push_back(QString::fromUtf8(row.extension));
+    interaction.folderAnswers.push_back(tree.root());
+
+    click(form->pushButton4());
+
+    if (row.expected.isEmpty()) {
+        EXPECT_TRUE(interaction.messages.empty());
+        EXPECT_GT(ListHarness::entries(list1()).size(), 1);
+        return;
+    }
+    ASSERT_EQ(interaction.messages.size(), 1u);
+    EXPECT_EQ(interaction.messages[0].text, row.expected.arg(QDir::toNativeSeparators(tree.root())));
+    EXPECT_EQ(interaction.messages[0].caption, applicationTitle());
+    EXPECT_EQ(interaction.messages[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(ListHarness::entries(list1()), QStringList{"earlier"});
+    EXPECT_EQ(form->pointer().mode(), PointerMode::Default);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, FolderScanFindingNothing,
+    ::testing::Values(
+        NothingFoundCase{"DefaultDocOnAFolderOfDocx", "doc", {"a.docx", "sub/", "sub/b.docx"},
+                         QStringLiteral("No file with the extension \"doc\" was found in this folder or its subfolders:\r%1")},
+        NothingFoundCase{"EveryFileOfAFolderWithOnlyLeftOutOnes", "*", {"~$lock.doc", ".hidden.doc"},
+                         QStringLiteral("No file was found in this folder or its subfolders:\r%1")},
+        NothingFoundCase{"AMatchInASubfolderIsFound", "doc", {"a.docx", "sub/", "sub/b.doc"}, QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Form1Lists, StartUpStoresTheSamplesAndTheButtonLoadsThem)
 {

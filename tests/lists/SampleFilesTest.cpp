@@ -145,6 +145,26 @@ TEST_F(SampleButton, AppendsMissingSamplesThenAsksAndOpensTheFolderOnYes)
     EXPECT_EQ(QDir(harness.interaction.shellOpened.front()), QDir(program.path("Samples")));
 }
 
+// Without a file manager the desktop opens nothing: the user is told so and where the samples are.
+TEST_F(SampleButton, FolderTheDesktopCannotOpenIsNamedInAMessage)
+{
+    SaveSampleList(*harness.settings, program.root(), harness.interaction);
+    harness.interaction.messageAnswers.push_back(MessageAnswer::Yes);
+    harness.interaction.shellOpens = false;
+
+    harness.click(harness.pushButton8);
+
+    ASSERT_EQ(harness.interaction.shellOpened.size(), 1);
+    ASSERT_EQ(harness.interaction.messages.size(), 2u);
+    const MessageRequest& failed = harness.interaction.messages[1];
+    EXPECT_EQ(failed.text, QStringLiteral("The folder of the sample files could not be opened: this desktop has no program "
+                                          "set up to show folders.\r\rThe sample files are in:\r%1")
+                               .arg(QDir::toNativeSeparators(program.path("Samples"))));
+    EXPECT_EQ(failed.buttons, MessageButtons::Ok);
+    EXPECT_EQ(failed.caption, applicationTitle());
+    EXPECT_TRUE(harness.interaction.errorReports().empty());
+}
+
 TEST_F(SampleButton, SecondClickAddsNothingButStillAsks)
 {
     SaveSampleList(*harness.settings, program.root(), harness.interaction);

@@ -52,6 +52,12 @@ def check(folder):
         section = landscape.sections[0]
         need(section.orientation == WD_ORIENT.LANDSCAPE, "landscape: not landscape")
         need(section.page_width > section.page_height, "landscape: page not wider than high")
+    sample_master = load("Master/Sample Master.docx")
+    if sample_master:
+        texts = [p.text for p in sample_master.paragraphs]
+        need(texts.count("[[INSERT HERE]]") == 1, "sample master: not one marker line [[INSERT HERE]]")
+        need(texts.index("[[INSERT HERE]]") not in (0, len(texts) - 1) if "[[INSERT HERE]]" in texts else False,
+             "sample master: nothing before or after the marker line")
     need((folder / "drag.ico").is_file(), "drag.ico: missing")
     problems += check_with_word_processor(samples)
     return problems
@@ -64,6 +70,7 @@ PHRASES = {
     "Sample 3 - Lists": "1. Turn the compost heaps",
     "Sample 4 - Picture": "The garden at sunrise",
     "Sample 5 - Landscape": "Watering rota",
+    "Master/Sample Master": "[[INSERT HERE]]",
 }
 
 
@@ -81,7 +88,7 @@ def check_with_word_processor(samples):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300, check=False)
         problems = []
         for name, phrase in PHRASES.items():
-            text_file = out / f"{name}.txt"
+            text_file = out / f"{Path(name).name}.txt"
             if not text_file.is_file():
                 problems.append(f"{name}: LibreOffice could not read it")
             elif phrase not in text_file.read_text(encoding="utf-8-sig"):

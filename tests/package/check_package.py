@@ -30,6 +30,7 @@ EXPECTED_FILES = [
     "usr/share/bash-completion/completions/tessolvane-insert",
     "usr/share/tessolvane/HAND-M.CUR",
     "usr/share/tessolvane/drag.ico",
+    "usr/share/tessolvane/Samples/Master/Sample Master.docx",
     "usr/share/doc/tessolvane/copyright",
     "usr/share/doc/tessolvane/changelog.gz",
 ]
@@ -96,7 +97,7 @@ def check_lintian(checks, deb):
 def check_files(checks, root, samples):
     for name in EXPECTED_FILES:
         checks.expect((root / name).is_file(), f"missing from the package: /{name}")
-    made = sorted(p.name for p in samples.iterdir())
+    made = sorted(str(p.relative_to(samples)) for p in samples.rglob("*") if p.is_file())
     checks.expect(made, f"no sample documents in {samples}")
     for name in made:
         packaged = root / "usr/share/tessolvane/Samples" / name

@@ -132,51 +132,11 @@ TEST_F(InsertionRunTest, EmptyListSaysSoAndContactsNoWordProcessor)
 
     EXPECT_EQ(window.interaction.messageTexts(), QStringList{QStringLiteral("No files added.")});
     EXPECT_EQ(window.interaction.messages[0].caption, ApplicationTitle);
-    EXPECT_EQ(recording.instancesStarted(), 0);
-    EXPECT_EQ(launcher.attachCalls, 0);
+    EXPECT_TRUE(recording.calls().empty()) << "nothing started, nothing prepared";
     EXPECT_FALSE(run.RunInProgress());
     EXPECT_EQ(window.pointer.mode(), PointerMode::Default);
     EXPECT_EQ(window.progressCaption, QStringLiteral("Progress Bar"));
 }
-
-struct WordOpenCase {
-    const char* name;
-    MessageAnswer answer;
-    bool proceeds;
-};
-
-class RunWithWordOpenTest : public RunTestBase, public ::testing::WithParamInterface<WordOpenCase> {};
-
-TEST_P(RunWithWordOpenTest, AsksFirstAndOnlyYesProceeds)
-{
-    RunningWordLauncher running(recording, std::string("Microsoft Word"));
-    RunWindow asked(running, clipboard);
-    asked.setMaster(master);
-    asked.text1.setText(Marker);
-    asked.addDocuments({workspace.copy(QStringLiteral("doc1.docx"))});
-    asked.interaction.messageAnswers.push_back(GetParam().answer);
-    const QByteArray before = fileBytes(master);
-    InsertionRun run(asked.controls());
-
-    run.PushButton2_Click();
-
-    ASSERT_FALSE(asked.interaction.messages.empty());
-    EXPECT_TRUE(asked.interaction.messages[0].text.startsWith(QStringLiteral("Word may be open.")));
-    EXPECT_FALSE(run.RunInProgress());
-    if (GetParam().proceeds) {
-        EXPECT_EQ(asked.interaction.messageTexts().last(), QStringLiteral("Done."));
-        EXPECT_NE(fileBytes(master), before);
-    } else {
-        EXPECT_EQ(asked.interaction.messages.size(), 1u) << "no message after No";
-        EXPECT_EQ(recording.instancesStarted(), 0);
-        EXPECT_EQ(fileBytes(master), before);
-        EXPECT_EQ(asked.pointer.mode(), PointerMode::Default);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, RunWithWordOpenTest,
-                         ::testing::Values(WordOpenCase{"Yes", MessageAnswer::Yes, true}, WordOpenCase{"No", MessageAnswer::No, false}),
-                         [](const ::testing::TestParamInfo<WordOpenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(InsertionRunTest, SecondClickWhileTheRunYieldsDoesNothing)
 {
@@ -227,8 +187,9 @@ TEST_F(InsertionRunTest, TheBusyPointerShowsFromTheFirstDocumentUntilTheEnd)
 
     makeRun().PushButton2_Click();
 
-    // At the first yield nothing has set the pointer yet; from then on the run keeps it busy.
-    EXPECT_EQ(modes, (std::vector<PointerMode>{PointerMode::Default, PointerMode::Busy, PointerMode::Busy}));
+    // Busy from the reading of the documents before the gathering (converting may take a while)
+    // until the end.
+    EXPECT_EQ(modes, (std::vector<PointerMode>{PointerMode::Busy, PointerMode::Busy, PointerMode::Busy}));
     EXPECT_EQ(window.pointer.mode(), PointerMode::Default);
 }
 

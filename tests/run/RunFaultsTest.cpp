@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <optional>
+#include <utility>
+
 namespace tessolvane::run::test {
 namespace {
 
@@ -34,7 +37,7 @@ TEST_F(RunFaultTest, ExistingTempDocOfTheUserSurvivesTheRun)
     EXPECT_EQ(window.interaction.plainMessageTexts(), QStringList{QStringLiteral("Done.")});
 }
 
-TEST_F(RunFaultTest, NoMasterStopsAfterItsReportBeforeAnyDocumentIsTouched)
+TEST_F(RunFaultTest, NoMasterSaysToSelectOneAndTouchesNothing)
 {
     listDocuments(2);
     window.listView2.clear();
@@ -42,9 +45,12 @@ TEST_F(RunFaultTest, NoMasterStopsAfterItsReportBeforeAnyDocumentIsTouched)
 
     run.PushButton2_Click();
 
-    EXPECT_EQ(reportedLines(window.interaction, RunLocation), std::vector<int>{108});
-    EXPECT_EQ(window.interaction.messages.size(), 1u) << "no \"Done.\" after a run that did nothing";
-    EXPECT_EQ(recording.instancesStarted(), 0);
+    EXPECT_EQ(window.interaction.messageTexts(),
+              QStringList{QStringLiteral("No master file is selected. Select the master file first (\"Select Master "
+                                         "File\"), then start again. Nothing was changed.")})
+        << "one plain message: no error report, no \"Done.\"";
+    EXPECT_EQ(window.interaction.messages[0].caption, ApplicationTitle);
+    EXPECT_TRUE(recording.calls().empty());
     EXPECT_EQ(window.interaction.yields, 0);
     EXPECT_FALSE(run.RunInProgress());
     EXPECT_EQ(window.pointer.mode(), PointerMode::Default);
@@ -104,27 +110,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct UnreadableCase {
     const char* name;
-    QStringList listed;          // fixture names; "missing" is a path that does not exist
+    // Fixture names; "vanishing" is a document removed, "overwritten" one that stops being a
+    // document, once the run has begun (at its first yield, after the documents were read).
+    QStringList listed;
     QList<int> expectedDocuments; // numbers of the documents that reach the master, in order
     int expectedNewPages;         // page breaks are on: one new page between each two of them
 };
 
 class UnreadableDocumentTest : public RunTestBase, public ::testing::WithParamInterface<UnreadableCase> {};
 
-// An unreadable document is reported by the copy operation and contributes nothing: not the
-// previous document again, not what the user had on the clipboard.
-TEST_P(UnreadableDocumentTest, ContributesNothing)
+// A document that cannot be read when the gathering reaches it is reported by the copy operation
+// and contributes nothing (not the previous document again, not what the user had on the
+// clipboard), and the run ends by naming it instead of saying "Done.".
+TEST_P(UnreadableDocumentTest, FailingDuringTheGatheringContributesNothingAndIsNamed)
 {
     const UnreadableCase& row = GetParam();
     QStringList paths;
-    int unreadable = 0;
+    QStringList failing;
+    QStringList overwritten;
     for (const QString& name : row.listed) {
-        if (name == QStringLiteral("missing")) {
-            paths.append(workspace.path(QStringLiteral("vanished.docx")));
-            ++unreadable;
-        } else if (name == QStringLiteral("not_a_document.docx")) {
-            paths.append(workspace.copy(name));
-            ++unreadable;
+        if (name == QStringLiteral("vanishing") || name == QStringLiteral("overwritten")) {
+            paths.append(workspace.copy(QStringLiteral("doc4.docx"), QStringLiteral("%1-%2.docx").arg(name).arg(paths.size() + 1)));
+            failing.append(paths.last());
+            if (name == QStringLiteral("overwritten"))
+                overwritten.append(paths.last());
         } else {
             paths.append(workspace.copy(name));
         }
@@ -134,14 +143,28 @@ TEST_P(UnreadableDocumentTest, ContributesNothing)
     // The user's own clipboard holds document 4.
     TransferOperations(window.controls()).CopyDocumentByFile(workspace.copy(QStringLiteral("doc4.docx"), QStringLiteral("users.docx")));
     ASSERT_TRUE(window.interaction.messages.empty());
+    const QByteArray notADocument = fileBytes(QDir(fixtureFolder()).filePath(QStringLiteral("not_a_document.docx")));
+    bool begun = false;
+    window.interaction.onYield = [&] {
+        if (std::exchange(begun, true))
+            return;
+        for (const QString& path : std::as_const(failing)) {
+            QFile::remove(path);
+            if (overwritten.contains(path)) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(notADocument);
+            }
+        }
+    };
 
     makeRun().PushButton2_Click();
 
     std::vector<int> expectedReports;
-    for (int i = 0; i < unreadable; ++i)
+    for (qsizetype i = 0; i < failing.size(); ++i)
         expectedReports.insert(expectedReports.end(), {106, 108, 112, 116});
     EXPECT_EQ(reportedLines(window.interaction, CopyLocation), expectedReports);
-    EXPECT_EQ(window.interaction.messages.size(), expectedReports.size() + 1) << "no other report, then \"Done.\"";
+    EXPECT_EQ(window.interaction.errorReports().size(), expectedReports.size()) << "no other report";
 
     QStringList inserted;
     for (int n : row.expectedDocuments)
@@ -149,22 +172,127 @@ TEST_P(UnreadableDocumentTest, ContributesNothing)
     const DocumentReadBack readBack = readDocument(master);
     EXPECT_EQ(withoutEmpty(readBack.texts()), masterWith(inserted));
     EXPECT_EQ(readBack.newPages(), row.expectedNewPages);
-    EXPECT_EQ(window.interaction.plainMessageTexts(), QStringList{QStringLiteral("Done.")});
+    QString named;
+    for (const QString& path : std::as_const(failing))
+        named += QDir::toNativeSeparators(path) + QStringLiteral("\r\n");
+    // When the first document is missing, the gathered ones may bring warnings before it.
+    const QStringList closing = window.interaction.plainMessageTexts();
+    EXPECT_EQ(closing.value(closing.size() - 1),
+              QStringLiteral("These files could not be inserted:\r\n%1\r\nThe master file was saved with the others:\r\n%2")
+                  .arg(named, QDir::toNativeSeparators(master)));
+    EXPECT_FALSE(closing.contains(QStringLiteral("Done."))) << "no \"Done.\" after a loss";
     EXPECT_FALSE(QFile::exists(workspace.path(QStringLiteral("temp.doc"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, UnreadableDocumentTest,
-    ::testing::Values(UnreadableCase{"VanishedFirst", {"missing", "doc1.docx", "doc2.docx"}, {1, 2}, 1},
-                      UnreadableCase{"VanishedInTheMiddle", {"doc1.docx", "missing", "doc2.docx"}, {1, 2}, 1},
-                      UnreadableCase{"VanishedLast", {"doc1.docx", "doc2.docx", "missing"}, {1, 2}, 1},
-                      UnreadableCase{"LastTwoVanished", {"doc1.docx", "doc2.docx", "missing", "missing"}, {1, 2}, 1},
-                      UnreadableCase{"NotADocument", {"doc1.docx", "not_a_document.docx", "doc3.docx"}, {1, 3}, 1}),
+    ::testing::Values(UnreadableCase{"VanishedFirst", {"vanishing", "doc1.docx", "doc2.docx"}, {1, 2}, 1},
+                      UnreadableCase{"VanishedInTheMiddle", {"doc1.docx", "vanishing", "doc2.docx"}, {1, 2}, 1},
+                      UnreadableCase{"VanishedLast", {"doc1.docx", "doc2.docx", "vanishing"}, {1, 2}, 1},
+                      UnreadableCase{"LastTwoVanished", {"doc1.docx", "doc2.docx", "vanishing", "vanishing"}, {1, 2}, 1},
+                      UnreadableCase{"NoLongerADocument", {"doc1.docx", "overwritten", "doc3.docx"}, {1, 3}, 1}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) { return std::string(info.param.name); });
 
-TEST_F(RunFaultTest, NoReadableDocumentLeavesTheMasterAlone)
+struct FoundBeforeCase {
+    const char* name;
+    QStringList listed; // fixture names; "missing" is a path that does not exist
+    std::optional<MessageAnswer> answer; // nothing: the question is left to its default
+    QList<int> expectedDocuments; // empty: the master stays as it was
+};
+
+class UnreadableFoundBeforeTest : public RunTestBase, public ::testing::WithParamInterface<FoundBeforeCase> {};
+
+// Documents that cannot be read are found before the gathering: one question names each with its
+// reason; only Yes inserts the others, with no report for those left out, and names them at the
+// end. No (the default) changes nothing.
+TEST_P(UnreadableFoundBeforeTest, OneQuestionNamesThemAndOnlyYesInsertsTheOthers)
 {
-    window.addDocuments({workspace.path(QStringLiteral("vanished.docx")), workspace.copy(QStringLiteral("not_a_document.docx"))});
+    const FoundBeforeCase& row = GetParam();
+    QStringList paths;
+    QStringList unreadable;
+    for (const QString& name : row.listed) {
+        if (name == QStringLiteral("missing"))
+            paths.append(workspace.path(QStringLiteral("missing.docx")));
+        else
+            paths.append(workspace.copy(name));
+        if (!name.startsWith(QStringLiteral("doc")))
+            unreadable.append(paths.last());
+    }
+    window.addDocuments(paths);
+    if (row.answer)
+        window.interaction.messageAnswers.push_back(*row.answer);
+    const QByteArray before = fileBytes(master);
+
+    makeRun().PushButton2_Click();
+
+    const std::vector<MessageRequest>& messages = window.interaction.messages;
+    ASSERT_FALSE(messages.empty());
+    const MessageRequest& question = messages[0];
+    EXPECT_TRUE(question.text.startsWith(QStringLiteral("These files cannot be read, so they would not be inserted:\r\n")));
+    for (const QString& path : std::as_const(unreadable))
+        EXPECT_TRUE(question.text.contains(QDir::toNativeSeparators(path) + QStringLiteral(": "))) << path.toStdString();
+    EXPECT_TRUE(question.text.endsWith(QStringLiteral("\r\nWould you like to insert the other files anyway?")));
+    EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(question.defaultAnswer, MessageAnswer::No);
+    EXPECT_EQ(question.caption, ApplicationTitle);
+    EXPECT_TRUE(window.interaction.errorReports().empty());
+    EXPECT_EQ(window.pointer.mode(), PointerMode::Default);
+    EXPECT_EQ(workspace.entries().filter(QStringLiteral("temp")), QStringList());
+
+    if (row.expectedDocuments.isEmpty()) {
+        EXPECT_EQ(messages.size(), 1u) << "nothing after No";
+        EXPECT_EQ(fileBytes(master), before);
+        EXPECT_EQ(recording.instancesStarted(), 0);
+        return;
+    }
+    QStringList inserted;
+    for (int n : row.expectedDocuments)
+        inserted += documentTexts(n);
+    EXPECT_EQ(withoutEmpty(readDocument(master).texts()), masterWith(inserted));
+    QString named;
+    for (const QString& path : std::as_const(unreadable))
+        named += QDir::toNativeSeparators(path) + QStringLiteral("\r\n");
+    EXPECT_EQ(window.interaction.messageTexts().last(),
+              QStringLiteral("These files could not be inserted:\r\n%1\r\nThe master file was saved with the others:\r\n%2")
+                  .arg(named, QDir::toNativeSeparators(master)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UnreadableFoundBeforeTest,
+    ::testing::Values(FoundBeforeCase{"MissingAnsweredYes", {"doc1.docx", "missing", "doc2.docx"}, MessageAnswer::Yes, {1, 2}},
+                      FoundBeforeCase{"TwoAnsweredYes", {"not_a_document.docx", "doc1.docx", "missing", "doc3.docx"}, MessageAnswer::Yes, {1, 3}},
+                      FoundBeforeCase{"NotADocumentAnsweredNo", {"doc1.docx", "not_a_document.docx", "doc2.docx"}, MessageAnswer::No, {}},
+                      FoundBeforeCase{"QuestionClosed", {"doc1.docx", "missing"}, MessageAnswer::Closed, {}},
+                      FoundBeforeCase{"DefaultIsNo", {"missing", "doc2.docx"}, std::nullopt, {}}),
+    [](const ::testing::TestParamInfo<FoundBeforeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RunFaultTest, NoDocumentReadableBeforeTheRunLeavesEverythingAlone)
+{
+    const QString missing = workspace.path(QStringLiteral("vanished.docx"));
+    const QString notADocument = workspace.copy(QStringLiteral("not_a_document.docx"));
+    window.addDocuments({missing, notADocument});
+    const QByteArray before = fileBytes(master);
+
+    makeRun().PushButton2_Click();
+
+    EXPECT_EQ(fileBytes(master), before);
+    const QStringList messages = window.interaction.messageTexts();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("None of the files to be inserted can be read:\r\n")
+                                       + QDir::toNativeSeparators(missing) + QStringLiteral(": ")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("\r\n") + QDir::toNativeSeparators(notADocument) + QStringLiteral(": ")));
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\r\nNothing was changed.")));
+    EXPECT_EQ(recording.instancesStarted(), 0);
+    EXPECT_EQ(workspace.entries(), (QStringList{"master.docx", "not_a_document.docx"}));
+}
+
+TEST_F(RunFaultTest, NoDocumentReadDuringTheGatheringLeavesTheMasterAlone)
+{
+    const QStringList documents = listDocuments(2);
+    window.interaction.onYield = [&] {
+        for (const QString& document : documents)
+            QFile::remove(document);
+    };
     const QByteArray before = fileBytes(master);
 
     makeRun().PushButton2_Click();
@@ -173,10 +301,10 @@ TEST_F(RunFaultTest, NoReadableDocumentLeavesTheMasterAlone)
     EXPECT_EQ(window.interaction.plainMessageTexts().last(),
               QStringLiteral("None of the files to be inserted could be read, so the master file was not changed:\r\n")
                   + QDir::toNativeSeparators(master));
-    EXPECT_EQ(workspace.entries(), (QStringList{"master.docx", "not_a_document.docx"}));
+    EXPECT_EQ(workspace.entries(), QStringList{"master.docx"});
 }
 
-TEST_F(RunFaultTest, MasterThatIsNoDocumentIsReportedAndLeftAlone)
+TEST_F(RunFaultTest, MasterThatIsNoDocumentIsNamedBeforeAnythingIsTouched)
 {
     listDocuments(1);
     QFile::remove(master);
@@ -186,12 +314,62 @@ TEST_F(RunFaultTest, MasterThatIsNoDocumentIsReportedAndLeftAlone)
     makeRun().PushButton2_Click();
 
     EXPECT_EQ(fileBytes(master), before);
-    const std::vector<int> lines = reportedLines(window.interaction, RunLocation);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), 144);
-    EXPECT_TRUE(window.interaction.plainMessageTexts().last().startsWith(QStringLiteral("The files could not be inserted, so the master file was not changed")));
+    const QStringList messages = window.interaction.messageTexts();
+    ASSERT_EQ(messages.size(), 1) << "one message, no error report";
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The master file cannot be used:\r\n") + QDir::toNativeSeparators(master)
+                                       + QStringLiteral("\r\n\r\n")));
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(".\r\n\r\nNothing was changed.")));
+    EXPECT_EQ(recording.instancesStarted(), 0);
     EXPECT_EQ(workspace.entries(), (QStringList{"doc1.docx", "master.docx"}));
 }
+
+// A master the run could read but not write back without losing what it inserts (pictures,
+// tables): one message before anything is touched.
+struct UnwritableMasterCase {
+    const char* name;
+    const char* fileName;
+    QByteArray bytes;
+};
+
+void PrintTo(const UnwritableMasterCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class UnwritableMasterTest : public RunTestBase, public ::testing::WithParamInterface<UnwritableMasterCase> {};
+
+TEST_P(UnwritableMasterTest, StopsTheRunWithOneMessageBeforeAnythingIsTouched)
+{
+    const UnwritableMasterCase& row = GetParam();
+    listDocuments(1);
+    QFile::remove(master);
+    master = workspace.path(QString::fromLatin1(row.fileName));
+    QFile file(master);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(row.bytes);
+    file.close();
+    window.setMaster(master);
+
+    makeRun().PushButton2_Click();
+
+    EXPECT_EQ(fileBytes(master), row.bytes);
+    const QStringList messages = window.interaction.messageTexts();
+    ASSERT_EQ(messages.size(), 1) << "one message, no error report";
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("The master file cannot be used:\r\n") + QDir::toNativeSeparators(master)
+                                       + QStringLiteral("\r\n\r\n")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\r\n\r\nNothing was changed.")));
+    EXPECT_EQ(recording.instancesStarted(), 0);
+    EXPECT_EQ(workspace.entries(), (QStringList{"doc1.docx", QString::fromLatin1(row.fileName)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, UnwritableMasterTest,
+    ::testing::Values(UnwritableMasterCase{"PlainText", "master.txt", QByteArray("Before the marker [[INSERT]] after it.\n")},
+                      UnwritableMasterCase{"WebPage", "master.htm",
+                                           QByteArray("<!DOCTYPE html>\n<html><head><title>Master</title></head>"
+                                                      "<body><p>Before the marker [[INSERT]] after it.</p></body></html>\n")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunFaultTest, MasterListedAmongTheDocumentsStopsBeforeAnythingIsTouched)
 {
@@ -224,19 +402,23 @@ TEST_P(OpenElsewhereRunTest, AsksBeforeWritingAndNoLeavesEverythingAlone)
     lock.close();
     window.interaction.messageAnswers.push_back(GetParam().answer);
     const QByteArray before = fileBytes(master);
+    InsertionRun run = makeRun();
 
-    makeRun().PushButton2_Click();
+    run.PushButton2_Click();
 
     const QStringList messages = window.interaction.messageTexts();
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("These files may be open in another program:")));
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("These files may be open in a word processor:")));
+    EXPECT_EQ(messages.filter(QStringLiteral("may be open")).size(), 1) << "one question, asked once";
+    EXPECT_FALSE(run.RunInProgress());
     if (GetParam().proceeds) {
         EXPECT_EQ(messages.last(), QStringLiteral("Done."));
         EXPECT_NE(fileBytes(master), before);
     } else {
-        EXPECT_EQ(messages.size(), 1);
-        EXPECT_EQ(recording.instancesStarted(), 0);
+        EXPECT_EQ(messages.size(), 1) << "no message after No";
+        EXPECT_TRUE(recording.calls().empty());
         EXPECT_EQ(fileBytes(master), before);
+        EXPECT_EQ(window.pointer.mode(), PointerMode::Default);
     }
 }
 

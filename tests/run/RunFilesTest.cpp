@@ -1,5 +1,5 @@
 // The files around a run: the free name of the temporary document, lock files that show a
-// document open in another program, and the master checks made before anything is touched.
+// document open in a word processor, and the master checks made before anything is touched.
 
 #include "run/OpenElsewhere.h"
 #include "run/RunChecks.h"
@@ -71,7 +71,15 @@ TEST_P(LockFileTest, FindsTheLockFilesOfWordProcessors)
     if (!GetParam().lockFile.isEmpty())
         touch(QDir(dir.path()).filePath(GetParam().lockFile));
 
-    EXPECT_EQ(filesOpenElsewhere({document}), GetParam().open ? QStringList{document} : QStringList{});
+    const QList<OpenFile> open = filesOpenElsewhere({document, document});
+
+    if (!GetParam().open) {
+        EXPECT_TRUE(open.isEmpty());
+        return;
+    }
+    ASSERT_EQ(open.size(), 1) << "each file once";
+    EXPECT_EQ(open[0].path, document);
+    EXPECT_EQ(open[0].lockFile, GetParam().lockFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,38 +92,22 @@ INSTANTIATE_TEST_SUITE_P(
                       LockCase{"NameWithSpacesAndUmlauts", QStringLiteral("Bericht für Mai.docx"), QStringLiteral(".~lock.Bericht für Mai.docx#"), true}),
     [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
 
-TEST(OpenElsewhereTest, QuestionNamesEachOpenFileOnceAndShortensLongLists)
+TEST(OpenElsewhereTest, QuestionNamesEachOpenFileAndItsLockFileAndShortensLongLists)
 {
-    QStringList files;
+    QList<OpenFile> files;
     for (int n = 1; n <= 12; ++n)
-        files.append(QStringLiteral("/docs/file%1.docx").arg(n));
+        files.append(OpenFile{QStringLiteral("/docs/file%1.docx").arg(n), QStringLiteral(".~lock.file%1.docx#").arg(n)});
 
     const QString question = openElsewhereQuestion(files);
 
-    EXPECT_TRUE(question.startsWith(QStringLiteral("These files may be open in another program:\r\n")));
+    EXPECT_TRUE(question.startsWith(QStringLiteral("These files may be open in a word processor:\r\n")));
     EXPECT_TRUE(question.contains(QDir::toNativeSeparators(QStringLiteral("/docs/file10.docx"))));
+    EXPECT_TRUE(question.contains(QStringLiteral(".~lock.file10.docx#")));
     EXPECT_FALSE(question.contains(QStringLiteral("file11.docx")));
     EXPECT_TRUE(question.contains(QStringLiteral("and 2 more")));
     EXPECT_TRUE(question.endsWith(QStringLiteral("\r\n\r\nWould you like to proceed anyway?")));
-}
-
-TEST(OpenElsewhereTest, AsksLikeTheWordQuestionAndOnlyNoDeclines)
-{
-    QTemporaryDir dir;
-    const QString master = QDir(dir.path()).filePath(QStringLiteral("master.docx"));
-    touch(master);
-    touch(QDir(dir.path()).filePath(QStringLiteral(".~lock.master.docx#")));
-
-    for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
-        tessolvane::test::ScriptedInteraction interaction;
-        interaction.messageAnswers.push_back(answer);
-        EXPECT_EQ(WarnIfFilesOpenElsewhere({master, master}, interaction, ApplicationTitle), answer == MessageAnswer::No);
-        ASSERT_EQ(interaction.messages.size(), 1u);
-        EXPECT_EQ(interaction.messages[0].buttons, MessageButtons::YesNo);
-        EXPECT_EQ(interaction.messages[0].defaultAnswer, MessageAnswer::Yes);
-        EXPECT_EQ(interaction.messages[0].caption, ApplicationTitle);
-        EXPECT_EQ(interaction.messages[0].text.count(QStringLiteral("master.docx")), 1);
-    }
+    for (const char* windowsOnly : {"Task Manager", "WINWORD", "Ctrl+Alt+Del"})
+        EXPECT_FALSE(question.contains(QLatin1String(windowsOnly))) << windowsOnly;
 }
 
 TEST(MasterProblemTest, NamesTheReasonTheMasterCannotBeWritten)
@@ -128,6 +120,9 @@ TEST(MasterProblemTest, NamesTheReasonTheMasterCannotBeWritten)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
 
     EXPECT_TRUE(masterProblem(master, {other}).isEmpty());
+    EXPECT_EQ(masterProblem(QString(), {other}),
+              QStringLiteral("No master file is selected. Select the master file first (\"Select Master File\"), then "
+                             "start again. Nothing was changed."));
     EXPECT_TRUE(masterProblem(master, {QDir(dir.path()).filePath(QStringLiteral("sub/../master.docx"))})
                     .startsWith(QStringLiteral("The master file is also in the list")));
     EXPECT_TRUE(masterProblem(QDir(dir.path()).filePath(QStringLiteral("gone.docx")), {})

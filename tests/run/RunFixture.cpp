@@ -88,30 +88,45 @@ DocumentReadBack readDocument(const QString& path)
     return result;
 }
 
-OfficeText readWithOffice(const QString& path)
+QString convertWithOffice(const QString& path, const QString& convertTo, const QString& outputFolder,
+                          const QString& inputFilter)
+{
+    const QString office = QStringLiteral(RUN_SOFFICE);
+    if (office.isEmpty() || office.endsWith(QStringLiteral("NOTFOUND")))
+        return {};
+    QTemporaryDir profile;
+    QStringList arguments{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                          QStringLiteral("--headless")};
+    if (!inputFilter.isEmpty())
+        arguments.append(QStringLiteral("--infilter=") + inputFilter);
+    arguments += {QStringLiteral("--convert-to"), convertTo, QStringLiteral("--outdir"), outputFolder, path};
+    QProcess convert;
+    convert.start(office, arguments);
+    if (!convert.waitForFinished(180000)) {
+        ADD_FAILURE() << "LibreOffice did not finish converting " << path.toStdString();
+        return {};
+    }
+    // LibreOffice exits with 0 even when it cannot load the file: the output file tells.
+    const QString extension = convertTo.section(QLatin1Char(':'), 0, 0);
+    const QString converted = QDir(outputFolder).filePath(QFileInfo(path).completeBaseName() + u'.' + extension);
+    if (!QFileInfo::exists(converted)) {
+        ADD_FAILURE() << "LibreOffice cannot read " << path.toStdString();
+        return {};
+    }
+    return converted;
+}
+
+OfficeText readWithOffice(const QString& path, const QString& inputFilter)
 {
     OfficeText result;
     const QString office = QStringLiteral(RUN_SOFFICE);
     if (office.isEmpty() || office.endsWith(QStringLiteral("NOTFOUND")))
         return result;
     result.available = true;
-    QTemporaryDir profile;
     QTemporaryDir output;
-    QProcess convert;
-    convert.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                           QStringLiteral("--headless"), QStringLiteral("--infilter=MS Word 2007 XML"),
-                           QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-                           QStringLiteral("--outdir"), output.path(), path});
-    if (!convert.waitForFinished(180000)) {
-        ADD_FAILURE() << "LibreOffice did not finish converting " << path.toStdString();
+    QFile text(convertWithOffice(path, QStringLiteral("txt:Text (encoded):UTF8"), output.path(), inputFilter));
+    if (!text.open(QIODevice::ReadOnly))
         return result;
-    }
-    // LibreOffice exits with 0 even when it cannot load the file: the output file tells.
-    QFile text(QDir(output.path()).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".txt")));
-    if (!text.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "LibreOffice cannot read " << path.toStdString();
-        return result;
-    }
     QString content = QString::fromUtf8(text.readAll());
     if (content.startsWith(QChar(0xFEFF)))
         content.remove(0, 1);

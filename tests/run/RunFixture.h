@@ -58,12 +58,19 @@ DocumentReadBack readDocument(const QString& path);
 QByteArray fileBytes(const QString& path);
 
 // The document's text as LibreOffice reads it (headless, a private profile), one line per
-// paragraph; nothing when LibreOffice is not installed (`available` tells which).
+// paragraph; nothing when LibreOffice is not installed (`available` tells which). `inputFilter`
+// is the filter LibreOffice reads it with; "" lets LibreOffice tell the format.
 struct OfficeText {
     bool available = false;
     QStringList lines;
 };
-OfficeText readWithOffice(const QString& path);
+OfficeText readWithOffice(const QString& path, const QString& inputFilter = QStringLiteral("MS Word 2007 XML"));
+
+// Converts `path` with LibreOffice as readWithOffice reads it, to `convertTo` (as LibreOffice's
+// --convert-to takes it: "docx:MS Word 2007 XML") in `outputFolder`. Returns the converted file,
+// or "" (and the test fails) when LibreOffice could not convert it; "" too when it is not installed.
+QString convertWithOffice(const QString& path, const QString& convertTo, const QString& outputFolder,
+                          const QString& inputFilter = QString());
 
 // The line numbers of the error reports shown for `location`, in order.
 std::vector<int> reportedLines(const tessolvane::test::ScriptedInteraction& interaction, const QString& location);

@@ -5,7 +5,6 @@
 #include "run/InsertionRun.h"
 #include "RecordedOperations.h"
 #include "RunFixture.h"
-#include "RunningWordLauncher.h"
 
 #include "word/Clipboard.h"
 #include "word/Launchers.h"
@@ -42,8 +41,7 @@ protected:
     word::InMemoryClipboard clipboard;
     word::EngineLauncher engine{clipboard};
     word::RecordingLauncher recording{engine};
-    RunningWordLauncher launcher{recording, std::nullopt};
-    RunWindow window{launcher, clipboard};
+    RunWindow window{recording, clipboard};
     QString master;
 };
 

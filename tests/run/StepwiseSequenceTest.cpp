@@ -14,12 +14,13 @@ namespace {
 
 using StepwiseSequence = RunTestBase;
 
-// The calls made on word-processor instances, without the window's probe for a running one.
+// The calls made on word-processor instances, without the window's preparation of the run's
+// documents before the gathering.
 std::vector<std::string> instanceCalls(const std::vector<std::string>& calls)
 {
     std::vector<std::string> kept;
     for (const std::string& call : calls) {
-        if (call.rfind("attach", 0) != 0)
+        if (call.rfind("prepare(", 0) != 0)
             kept.push_back(call);
     }
     return kept;

@@ -3,14 +3,9 @@
 
 #include "ListEntries.h"
 #include "RecordedOperations.h"
-#include "RunFixture.h"
-#include "ScriptedInteraction.h"
-#include "run/SystemClipboard.h"
-#include "app/WindowRun.h"
+#include "WindowFixture.h"
 
 #include "app/form/CaptionedProgressBar.h"
-#include "app/form/Form1.h"
-#include "shell/SettingsStore.h"
 #include "word/Launchers.h"
 #include "word/testing/FailingLauncher.h"
 #include "word/testing/RecordingLauncher.h"
@@ -30,38 +25,10 @@ namespace {
 
 using tessolvane::test::fill;
 
-class WindowRunTest : public ::testing::Test {
-protected:
-    WindowRunTest()
-        : settings(workspace.path(QStringLiteral("Marrowick.ini")))
-    {
-    }
-
-    Form1& makeForm(word::Launcher& launcher)
-    {
-        FormServices services;
-        services.interaction = &interaction;
-        services.settings = &settings;
-        services.programFolder = workspace.path(QStringLiteral("program"));
-        services.drawOneToHundred = [] { return 50; };
-        services.saveSampleList = [](SettingsStore& store, const QString&, Interaction&) { store.write(QStringLiteral("Snapshot"), QStringLiteral("x")); };
-        services.quitProgram = [this] { ++quits; };
-        installWindowRun(services, launcher, clipboard);
-        form = std::make_unique<Form1>(std::move(services));
-        return *form;
-    }
-
-    Workspace workspace;
-    SettingsStore settings;
-    tessolvane::test::ScriptedInteraction interaction;
-    SystemClipboard clipboard;
-    std::unique_ptr<Form1> form;
-    int quits = 0;
-};
+using WindowRunTest = WindowFixture;
 
 TEST_F(WindowRunTest, StartInsertingWritesTheMasterAsTheWindowSays)
 {
-    // No word processor runs, whatever this machine runs.
     word::EngineLauncher engine(clipboard);
     word::RecordingLauncher recording(engine);
     Form1& window = makeForm(recording);

@@ -1,19 +1,21 @@
-// The start-up check that a word processor can be started, and the question asked when one is
-// already running.
+// The start-up check that a word processor can be started, and the question asked when one holds
+// a file of the run.
 
 #include "RunFixture.h"
-#include "RunningWordLauncher.h"
 #include "run/WordAvailability.h"
-#include "run/WordProcesses.h"
 
 #include "word/Clipboard.h"
 #include "word/Launchers.h"
 #include "word/testing/FailingLauncher.h"
 #include "word/testing/RecordingLauncher.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <optional>
 
 namespace tessolvane::run::test {
 namespace {
@@ -62,75 +64,39 @@ TEST(EnsureWordInstalledTest, WithWordQuitsTheTestInstanceSilently)
     EXPECT_EQ(recording.calls().back(), "Quit");
 }
 
-struct RunningCase {
-    const char* name;
-    std::optional<std::string> runningDefaultValue;
-    bool running;
-};
-
-class IsWordRunningTest : public ::testing::TestWithParam<RunningCase> {};
-
-TEST_P(IsWordRunningTest, AnswersTrueOnlyForMicrosoftWord)
+void touch(const QString& path)
 {
-    word::FailingLauncher failing;
-    RunningWordLauncher launcher(failing, GetParam().runningDefaultValue);
-    EXPECT_EQ(IsWordRunning(launcher), GetParam().running);
-    EXPECT_EQ(launcher.attachCalls, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Answers, IsWordRunningTest,
-    ::testing::Values(RunningCase{"NoneRunning", std::nullopt, false},
-                      RunningCase{"WordRunning", std::string("Microsoft Word"), true},
-                      RunningCase{"OtherLetterCase", std::string("microsoft word"), false},
-                      RunningCase{"OtherProgram", std::string("Some Editor"), false}),
-    [](const ::testing::TestParamInfo<RunningCase>& info) { return std::string(info.param.name); });
-
-// With the program's own launcher, a running word processor is one in the process table.
-TEST(IsWordRunningTest, LooksForAWordProcessorAmongTheRunningProcesses)
-{
-    word::InMemoryClipboard clipboard;
-    using Names = std::vector<std::string>;
-    word::EngineLauncher withOffice(clipboard, [] { return anyWordProcessor(Names{"bash", "soffice.bin"}); });
-    word::EngineLauncher without(clipboard, [] { return anyWordProcessor(Names{"bash", "python3"}); });
-
-    EXPECT_TRUE(IsWordRunning(withOffice));
-    EXPECT_FALSE(IsWordRunning(without));
-}
-
-TEST(IsWordRunningTest, WordProcessorsAreKnownByTheirWholeProcessName)
-{
-    EXPECT_TRUE(anyWordProcessor({"bash", "soffice.bin"}));
-    EXPECT_FALSE(anyWordProcessor({"bash", "sofficex", "xsoffice.bin"}));
-}
-
-TEST(IsWordRunningTest, ProcessTableOfThisMachineListsThisProgram)
-{
-    const auto names = runningProcessNames();
-    EXPECT_NE(std::find(names.begin(), names.end(), "run_tests"), names.end());
-    EXPECT_FALSE(isWordProcessorProcess("run_tests"));
-    EXPECT_TRUE(isWordProcessorProcess("soffice.bin"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
 struct WarnCase {
     const char* name;
-    bool running;
+    QString lockFile; // beside one of the run's files; "" for none
     std::optional<MessageAnswer> answer; // nothing: no question expected
     bool declined;
 };
 
 class WarnIfWordOpenTest : public ::testing::TestWithParam<WarnCase> {};
 
-TEST_P(WarnIfWordOpenTest, AsksOnlyWhenWordRuns)
+// "Word may be open" means here that a word processor holds one of the run's files: its lock file
+// lies beside it. Whatever runs on this machine (a headless converter too) does not count.
+TEST_P(WarnIfWordOpenTest, AsksOnlyWhenALockFileLiesBesideOneOfTheRunsFiles)
 {
     const WarnCase& row = GetParam();
-    word::FailingLauncher failing;
-    RunningWordLauncher launcher(failing, row.running ? std::optional<std::string>("Microsoft Word") : std::nullopt);
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    const QStringList runFiles{folder.filePath(QStringLiteral("master.docx")), folder.filePath(QStringLiteral("a.docx")),
+                               folder.filePath(QStringLiteral("b.docx"))};
+    for (const QString& file : runFiles)
+        touch(file);
+    if (!row.lockFile.isEmpty())
+        touch(folder.filePath(row.lockFile));
     ScriptedInteraction interaction;
     if (row.answer)
         interaction.messageAnswers.push_back(*row.answer);
 
-    EXPECT_EQ(WarnIfWordOpen(launcher, interaction, ApplicationTitle), row.declined);
+    EXPECT_EQ(WarnIfWordOpen(runFiles, interaction, ApplicationTitle), row.declined);
 
     if (!row.answer) {
         EXPECT_TRUE(interaction.messages.empty());
@@ -138,9 +104,13 @@ TEST_P(WarnIfWordOpenTest, AsksOnlyWhenWordRuns)
     }
     ASSERT_EQ(interaction.messages.size(), 1u);
     const MessageRequest& question = interaction.messages.front();
-    EXPECT_EQ(question.text, QStringLiteral("Word may be open. It is recommended that you close Word first. Use "
-                                            "Ctrl+Alt+Del > Task Manager > WINWORD.EXE if necessary.\r\n\r\n"
-                                            "Would you like to proceed anyway?"));
+    const QString openFile = row.lockFile.startsWith(QLatin1Char('.')) ? runFiles[0] : runFiles[2];
+    EXPECT_EQ(question.text,
+              QStringLiteral("These files may be open in a word processor:\r\n%1\r\n\r\nA word processor keeps a lock "
+                             "file beside each file it has open (%2). It is recommended that you close the files first: "
+                             "the master file is changed in place. If no word processor has them open, the lock files "
+                             "were left behind and can be deleted.\r\n\r\nWould you like to proceed anyway?")
+                  .arg(QDir::toNativeSeparators(openFile), row.lockFile));
     EXPECT_EQ(question.caption, ApplicationTitle);
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_EQ(question.defaultAnswer, MessageAnswer::Yes);
@@ -149,10 +119,11 @@ TEST_P(WarnIfWordOpenTest, AsksOnlyWhenWordRuns)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, WarnIfWordOpenTest,
-    ::testing::Values(WarnCase{"NotRunning", false, std::nullopt, false},
-                      WarnCase{"RunningAnsweredYes", true, MessageAnswer::Yes, false},
-                      WarnCase{"RunningAnsweredNo", true, MessageAnswer::No, true},
-                      WarnCase{"RunningQuestionClosed", true, MessageAnswer::Closed, true}),
+    ::testing::Values(WarnCase{"NoLockFile", {}, std::nullopt, false},
+                      WarnCase{"LockOfAnotherFile", QStringLiteral(".~lock.other.docx#"), std::nullopt, false},
+                      WarnCase{"MasterOpenAnsweredYes", QStringLiteral(".~lock.master.docx#"), MessageAnswer::Yes, false},
+                      WarnCase{"DocumentOpenAnsweredNo", QStringLiteral("~$b.docx"), MessageAnswer::No, true},
+                      WarnCase{"QuestionClosed", QStringLiteral(".~lock.master.docx#"), MessageAnswer::Closed, true}),
     [](const ::testing::TestParamInfo<WarnCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -57,9 +57,10 @@ QString ScriptedInteraction::browseForFolder(const QString& title, const QString
     return answer;
 }
 
-void ScriptedInteraction::openInShell(const QString& target)
+bool ScriptedInteraction::openInShell(const QString& target)
 {
     shellOpened.append(target);
+    return shellOpens;
 }
 
 void ScriptedInteraction::yield()

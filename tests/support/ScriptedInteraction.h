@@ -43,6 +43,8 @@ public:
     QPoint cursor;
     // Runs at every yield (lets a test act "while the program yields").
     std::function<void()> onYield;
+    // What openInShell answers: whether the desktop could open the target.
+    bool shellOpens = true;
     // Runs when a message is shown, before it is answered.
     std::function<void(const MessageRequest&)> onMessage;
 
@@ -58,7 +60,7 @@ public:
     QString inputBox(const QString& prompt, const QString& caption, const QString& defaultText) override;
     QString showOpenDialog(const FileDialogRequest& request) override;
     QString browseForFolder(const QString& title, const QString& initialFolder) override;
-    void openInShell(const QString& target) override;
+    bool openInShell(const QString& target) override;
     void yield() override;
     QPoint cursorScreenPosition() override { return cursor; }
 

@@ -104,6 +104,15 @@ TEST(PlainTextDocument, EmptyTextIsOneEmptyParagraph)
     EXPECT_EQ(wordtest::blockLines(wordtest::readWithPythonDocx(saved)), std::vector<std::string>{"P|Normal|"});
 }
 
+// What a paste of it could not carry names the file, as for any other document.
+TEST(PlainTextDocument, IsNamedByItsFile)
+{
+    wordtest::ScratchFolder scratch;
+    const std::string source = scratch.file("notes.txt");
+    wordtest::writeFile(source, "one\ntwo\n");
+    EXPECT_EQ(openPlainTextFile(source)->displayName(), source);
+}
+
 TEST(PlainTextDocument, BinaryDataFurtherOnIsRefusedNamingTheFile)
 {
     wordtest::ScratchFolder scratch;

@@ -17,19 +17,13 @@ using wordtest::fixture;
 
 namespace {
 
-TEST(Launchers, AttachFindsARunningWordProcessorWhenTheCheckSaysOneRuns)
+TEST(Launchers, EngineInstancesAnswerAsTheWordProcessor)
 {
     InMemoryClipboard clipboard;
-    EngineLauncher running(clipboard, [] { return true; });
-    EXPECT_EQ(running.attachRunning()->defaultValue(), "Microsoft Word");
-
-    EngineLauncher idle(clipboard, [] { return false; });
-    EXPECT_THROW(idle.attachRunning(), WordError);
-    EXPECT_EQ(idle.start()->defaultValue(), "Microsoft Word");
-    EXPECT_THROW(EngineLauncher(clipboard).attachRunning(), WordError);
+    EXPECT_EQ(EngineLauncher(clipboard).start()->defaultValue(), "Microsoft Word");
 }
 
-TEST(Launchers, FailingLauncherFailsBothWays)
+TEST(Launchers, FailingLauncherCannotStart)
 {
     FailingLauncher launcher;
     try {
@@ -39,7 +33,6 @@ TEST(Launchers, FailingLauncherFailsBothWays)
         EXPECT_EQ(e.operation(), "start");
         EXPECT_EQ(e.stage(), WordError::Stage::Start);
     }
-    EXPECT_THROW(launcher.attachRunning(), WordError);
 }
 
 TEST(Launchers, RecordingLauncherRecordsCallsInOrderWithTheirArguments)

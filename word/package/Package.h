@@ -68,8 +68,9 @@ public:
     // The same for bytes shared with others (a fragment on the clipboard), without a copy.
     static std::unique_ptr<Package> openBytes(std::shared_ptr<const std::string> bytes,
                                               const std::string& displayName, const OpenLimits& limits = {});
-    // A new, valid, empty document (one empty paragraph, A4 portrait page).
-    static std::unique_ptr<Package> createBlank();
+    // A new, valid, empty document (one empty paragraph, A4 portrait page). `displayName` names it
+    // in error messages and warnings.
+    static std::unique_ptr<Package> createBlank(const std::string& displayName = "Document");
 
     ~Package();
 

@@ -232,10 +232,10 @@ std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> b
     return package;
 }
 
-std::unique_ptr<Package> Package::createBlank()
+std::unique_ptr<Package> Package::createBlank(const std::string& displayName)
 {
     std::unique_ptr<Package> package(new Package());
-    package->displayName_ = "Document";
+    package->displayName_ = displayName;
     Impl& impl = *package->impl_;
     impl.displayName = package->displayName_;
     impl.contentTypes.ensureDefault("rels", "application/vnd.openxmlformats-package.relationships+xml");

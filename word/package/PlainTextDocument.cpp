@@ -75,9 +75,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Package> packageFromPlainText(const DecodedText& text)
+std::unique_ptr<Package> packageFromPlainText(const DecodedText& text, const std::string& displayName)
 {
-    std::unique_ptr<Package> package = Package::createBlank();
+    std::unique_ptr<Package> package = Package::createBlank(displayName);
     pugi::xml_node body = package->xml(package->mainDocumentPart()).document_element().child("w:body");
     body.remove_child(body.child("w:p"));
     ParagraphWriter writer(body, body.child("w:sectPr"));
@@ -103,7 +103,7 @@ std::unique_ptr<Package> openPlainTextFile(const std::string& path)
     const std::optional<DecodedText> text = decodeText(bytes);
     if (!text)
         throw WordError(WordError::Stage::Open, path, "the file starts as plain text but holds binary data further on; it is not a document");
-    return packageFromPlainText(*text);
+    return packageFromPlainText(*text, path);
 }
 
 } // namespace word

@@ -12,8 +12,9 @@
 
 namespace word {
 
-// A new package (the engine's blank document) holding the text.
-std::unique_ptr<Package> packageFromPlainText(const DecodedText& text);
+// A new package (the engine's blank document) holding the text; `displayName` names it in messages
+// and warnings.
+std::unique_ptr<Package> packageFromPlainText(const DecodedText& text, const std::string& displayName = "Document");
 
 // Reads the file and makes its package; throws WordError(WordError::Stage::Open, path, reason) when it cannot be
 // read or is not text.

@@ -6,9 +6,8 @@
 
 namespace word {
 
-EngineLauncher::EngineLauncher(Clipboard& clipboard, RunningCheck running)
+EngineLauncher::EngineLauncher(Clipboard& clipboard)
     : clipboard_(clipboard)
-    , running_(std::move(running))
     , shelf_(std::make_shared<SavedDocumentShelf>())
     , opener_(std::make_shared<DocumentOpener>())
 {
@@ -27,13 +26,6 @@ PreparedRun EngineLauncher::prepare(const std::string& masterPath, const std::ve
 void EngineLauncher::setConverter(std::shared_ptr<DocumentConverter> converter)
 {
     opener_->setConverter(std::move(converter));
-}
-
-std::unique_ptr<WordInstance> EngineLauncher::attachRunning()
-{
-    if (running_ && running_())
-        return std::make_unique<EngineInstance>(clipboard_, nullptr, opener_);
-    throw WordError(WordError::Stage::Attach, "Word.Application", "no word processor is running");
 }
 
 } // namespace word

@@ -1,6 +1,5 @@
 #pragma once
-// A launcher that can start no instance and finds no running word processor: what a machine
-// without a word processor gives.
+// A launcher that can start no instance: what a machine without a word processor gives.
 
 #include "word/WordInstance.h"
 
@@ -9,7 +8,6 @@ namespace word {
 class FailingLauncher : public Launcher {
 public:
     std::unique_ptr<WordInstance> start() override;
-    std::unique_ptr<WordInstance> attachRunning() override;
 };
 
 } // namespace word

@@ -20,12 +20,6 @@ std::unique_ptr<WordInstance> RecordingLauncher::start()
     return std::make_unique<RecordingInstance>(std::move(instance), log_);
 }
 
-std::unique_ptr<WordInstance> RecordingLauncher::attachRunning()
-{
-    log_->record("attach");
-    return std::make_unique<RecordingInstance>(inner_.attachRunning(), log_);
-}
-
 PreparedRun RecordingLauncher::prepare(const std::string& masterPath, const std::vector<std::string>& documents)
 {
     log_->record("prepare(" + masterPath + "," + std::to_string(documents.size()) + ")");

@@ -17,7 +17,6 @@ public:
     ~RecordingLauncher() override;
 
     std::unique_ptr<WordInstance> start() override;
-    std::unique_ptr<WordInstance> attachRunning() override;
     // Recorded as "prepare(MASTER,N)" for N documents.
     PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents) override;
 

@@ -14,7 +14,6 @@ class WordError : public std::runtime_error {
 public:
     enum class Stage {
         Start,  // starting an instance
-        Attach, // reaching a running word processor
         Open,   // reading a document or one of its parts
         Save,   // writing a document
         Paste,  // reading what is pasted
@@ -48,8 +47,6 @@ public:
         switch (stage) {
         case Stage::Start:
             return "start";
-        case Stage::Attach:
-            return "attach";
         case Stage::Open:
             return "open";
         case Stage::Save:

@@ -126,8 +126,6 @@ public:
     virtual ~Launcher() = default;
     // A new, separate instance. Throws WordError(Start, ...) when none can be started.
     virtual std::unique_ptr<WordInstance> start() = 0;
-    // The running word processor; throws WordError(Attach, ...) when none runs.
-    virtual std::unique_ptr<WordInstance> attachRunning() = 0;
     // Gets a run's master and documents ready before the run opens them (documents that need the
     // converter are converted together, once), and tells which will not open. Without anything
     // to prepare, nothing is done.

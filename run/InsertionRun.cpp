@@ -1,5 +1,6 @@
 #include "run/InsertionRun.h"
 
+#include "run/MasterHold.h"
 #include "run/OpenElsewhere.h"
 #include "run/RunChecks.h"
 #include "run/TemporaryDocument.h"
@@ -21,6 +22,7 @@ namespace {
 // Statements beyond the plain steps: the checks before the run touches anything.
 constexpr int LineMasterChecks = 174;
 constexpr int LineFilesOpenElsewhere = 176;
+constexpr int LineHoldMaster = 178;
 
 QStringList documentPaths(const QTreeWidget* listView)
 {
@@ -84,12 +86,19 @@ void InsertionRun::PushButton2_Click()
         finish(guard);
         return;
     }
+    std::unique_ptr<MasterHold> hold =
+        holdMaster(guard, LineHoldMaster, masterPath, temporaryPath, [this](const QString& text) { showMessage(text); });
+    if (!hold) {
+        finish(guard);
+        return;
+    }
 
     const int documentsRead = steps_.gatherDocuments(guard, temporaryPath.toStdString());
     insertion::InsertionOutcome outcome;
     if (documentsRead > 0)
         outcome = steps_.insertGathered(guard, masterPath.toStdString(), temporaryPath.toStdString());
     guard.step(160, [&] { RemoveFile(temporaryPath, *controls_.interaction); });
+    hold.reset();
 
     guard.step(162, [&] { controls_.pointer->setMode(PointerMode::Default); });
     guard.step(164, [&] { controls_.progressBar1->setValue(0); });
@@ -127,6 +136,8 @@ QString InsertionRun::closingMessage(const insertion::InsertionOutcome& outcome,
 {
     if (outcome.masterSaved)
         return QStringLiteral("Done.");
+    if (outcome.masterChangedElsewhere)
+        return masterChangedMessage(masterPath);
     if (documentsRead == 0)
         return nothingReadMessage(masterPath);
     if (outcome.masterOpened && !outcome.markerFound)

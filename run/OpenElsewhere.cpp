@@ -2,17 +2,28 @@
 
 #include "run/ProceedQuestion.h"
 
+#include "insertion/OfficeLockFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace tessolvane::run {
 
 namespace {
 
 constexpr int namesShownAtMost = 10;
+
+// A lock file that a run of ours put beside its master is no other program's: the run's master
+// lock refuses a master that a live run holds, with a message of its own, and replaces a stale one.
+bool isRunLock(const QString& officeLockPath)
+{
+    const std::optional<insertion::OfficeLock> lock = insertion::readOfficeLock(officeLockPath.toStdString());
+    return lock && lock->ourProcess > 0;
+}
 
 // Whether a lock file of either word processor exists beside `path`.
 bool hasLockFile(const QString& path)
@@ -23,7 +34,8 @@ bool hasLockFile(const QString& path)
         return false;
     const QDir folder = info.dir();
 
-    if (QFileInfo::exists(folder.filePath(QStringLiteral(".~lock.") + name + QLatin1Char('#'))))
+    const QString officeLock = folder.filePath(QStringLiteral(".~lock.") + name + QLatin1Char('#'));
+    if (QFileInfo::exists(officeLock) && !isRunLock(officeLock))
         return true;
     if (QFileInfo::exists(folder.filePath(QStringLiteral("~$") + name)))
         return true;

@@ -5,6 +5,7 @@
 
 #include "ConvertTestSupport.h"
 #include "ProgramRunner.h"
+#include "RunningProgram.h"
 #include "WordTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +218,31 @@ TEST_F(CommandLineFormatsTest, ATextMasterIsRefusedInPlaceAndReadWithOutput)
     ASSERT_EQ(copy.exitCode, 0) << copy.err;
     EXPECT_EQ(wordtest::readFile(scratch.file(master)), original);
     expectInOrder(wordtest::blockLines(wordtest::readWithPythonDocx(scratch.file("result.docx"))),
+                  {kMasterBefore, "Inserted paragraph from a docx.", kMasterAfter});
+}
+
+TEST_F(CommandLineFormatsTest, WithoutLibreOfficeDocxStillWorksAndADocumentThatNeedsItIsNamed)
+{
+    const std::string master = copyOf("master.docx");
+    const std::string inserted = copyOf("inserted.docx");
+    const std::string legacy = copyOf("doc_document.doc");
+    fs::create_directory(scratch.file("empty-path"));
+    const auto insertWithoutLibreOffice = [&](const std::string& document) {
+        tessolvane::test::RunningProgram run(TESSOLVANE_INSERT, {master, kMarker, document}, scratch.path().string(),
+                                             {"PATH=" + scratch.file("empty-path")});
+        return run.wait();
+    };
+
+    const std::string original = wordtest::readFile(scratch.file(master));
+    const tessolvane::test::RunningProgram::Ending refused = insertWithoutLibreOffice(legacy);
+    EXPECT_TRUE(refused.exited && refused.exitCode == 4) << refused.err;
+    EXPECT_NE(refused.err.find("cannot read " + legacy + ": "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("apt install libreoffice-writer-nogui"), std::string::npos) << refused.err;
+    EXPECT_EQ(wordtest::readFile(scratch.file(master)), original);
+
+    const tessolvane::test::RunningProgram::Ending done = insertWithoutLibreOffice(inserted);
+    ASSERT_TRUE(done.exited && done.exitCode == 0) << done.err;
+    expectInOrder(wordtest::blockLines(wordtest::readWithPythonDocx(scratch.file(master))),
                   {kMasterBefore, "Inserted paragraph from a docx.", kMasterAfter});
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 extern char** environ;
@@ -20,9 +21,16 @@ RunningProgram::RunningProgram(const std::string& program, const std::vector<std
         throw std::runtime_error("cannot create a pipe");
     std::vector<std::string> argv = {program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
+    // An entry given replaces the inherited one of its name: the program would see the first.
+    const auto given = [&](const std::string& entry) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        return std::any_of(environment.begin(), environment.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    };
     std::vector<std::string> envp;
-    for (char** entry = environ; *entry; ++entry)
-        envp.emplace_back(*entry);
+    for (char** entry = environ; *entry; ++entry) {
+        if (!given(*entry))
+            envp.emplace_back(*entry);
+    }
     envp.insert(envp.end(), environment.begin(), environment.end());
     std::vector<char*> argPointers;
     for (std::string& a : argv)

@@ -13,7 +13,8 @@ namespace tessolvane::test {
 class RunningProgram {
 public:
     // Starts `program` with `arguments` in `workingFolder`, standard input empty, standard output
-    // discarded, standard error read by the test; `environment` entries ("NAME=value") are added.
+    // discarded, standard error read by the test; `environment` entries ("NAME=value") are added,
+    // each in place of the inherited entry of its name.
     RunningProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& workingFolder, const std::vector<std::string>& environment = {});
     // Kills the program if it still runs.

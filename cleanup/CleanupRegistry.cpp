@@ -5,6 +5,8 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@ enum SlotState : int { Free = 0, Filling = 1, Armed = 2 };
 
 struct PathSlot {
     std::atomic<int> state{Free};
+    Removal removal = Removal::File; // set while Filling, read once Armed
     char path[PATH_MAX];
 };
 
@@ -34,7 +37,7 @@ GroupSlot groupSlots[kGroupSlots];
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
               "the signal handler reads the registry without locks");
 
-int claimPath(const std::string& path)
+int claimPath(const std::string& path, Removal removal)
 {
     if (path.empty() || path.size() >= PATH_MAX)
         return -1;
@@ -43,10 +46,62 @@ int claimPath(const std::string& path)
         if (!pathSlots[i].state.compare_exchange_strong(expected, Filling))
             continue;
         std::memcpy(pathSlots[i].path, path.c_str(), path.size() + 1);
+        pathSlots[i].removal = removal;
         pathSlots[i].state.store(Armed, std::memory_order_release);
         return i;
     }
     return -1;
+}
+
+// Deeper than the converter's profile folder goes; a tree deeper still keeps its deepest part.
+constexpr int kTreeDepth = 32;
+
+// Empties the folder open as `folder` with system calls only (no allocation: a signal may have
+// interrupted malloc). Entries are listed again after each pass, since removing them while
+// listing may skip some.
+void emptyFolder(int folder, int depth)
+{
+    alignas(dirent64) char buffer[2048];
+    for (int pass = 0; pass < 8; ++pass) {
+        bool removed = false;
+        ::lseek(folder, 0, SEEK_SET);
+        for (;;) {
+            const ssize_t got = ::getdents64(folder, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                const char* name = entry->d_name;
+                if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                    continue;
+                if (::unlinkat(folder, name, 0) == 0) {
+                    removed = true;
+                    continue;
+                }
+                if (errno != EISDIR || depth >= kTreeDepth)
+                    continue;
+                const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (inner < 0)
+                    continue;
+                emptyFolder(inner, depth + 1);
+                ::close(inner);
+                removed = ::unlinkat(folder, name, AT_REMOVEDIR) == 0 || removed;
+            }
+        }
+        if (!removed)
+            return;
+    }
+}
+
+void removeTree(const char* path)
+{
+    const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    emptyFolder(folder, 0);
+    ::close(folder);
+    ::rmdir(path);
 }
 
 void onSignal(int signal)
@@ -61,8 +116,8 @@ void onSignal(int signal)
 
 } // namespace
 
-RegisteredPath::RegisteredPath(const std::string& path)
-    : slot_(claimPath(path))
+RegisteredPath::RegisteredPath(const std::string& path, Removal removal)
+    : slot_(claimPath(path, removal))
 {
 }
 
@@ -116,7 +171,11 @@ void removeRegisteredNow()
             ::kill(-group, SIGKILL);
     }
     for (PathSlot& slot : pathSlots) {
-        if (slot.state.load(std::memory_order_acquire) == Armed)
+        if (slot.state.load(std::memory_order_acquire) != Armed)
+            continue;
+        if (slot.removal == Removal::Tree)
+            removeTree(slot.path);
+        else
             ::unlink(slot.path);
     }
 }

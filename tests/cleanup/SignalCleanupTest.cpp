@@ -46,14 +46,23 @@ protected:
     Folder folder;
 };
 
-// The child: registers two files (one released again) and a sleeping process group, tells the
+// The child: registers two files (one released again), a folder tree shaped like the converter's
+// (a profile deep inside, a link to a file outside), and a sleeping process group, tells the
 // parent it is ready, and waits for the signal.
 TEST_P(SignalCleanupTest, RemovesRegisteredFilesKillsGroupsAndDiesOfTheSignal)
 {
     const std::string registered = folder.file("registered");
     const std::string released = folder.file("released");
     const std::string untouched = folder.file("untouched");
+    const std::string tree = folder.file("tree");
     touch(untouched);
+    fs::create_directories(tree + "/profile/user/config/soffice.cfg/modules/swriter");
+    fs::create_directories(tree + "/out");
+    for (int i = 0; i < 300; ++i) // more entries than one listing of the folder holds
+        touch(tree + "/out/d" + std::to_string(i) + ".docx");
+    touch(tree + "/profile/user/config/soffice.cfg/modules/swriter/registrymodifications.xcu");
+    fs::create_symlink(untouched, tree + "/input.docx");
+    fs::create_directory_symlink(folder.file(""), tree + "/linked-folder");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
 
@@ -73,6 +82,7 @@ TEST_P(SignalCleanupTest, RemovesRegisteredFilesKillsGroupsAndDiesOfTheSignal)
         touch(registered);
         touch(released);
         cleanup::RegisteredPath kept(registered);
+        cleanup::RegisteredPath keptTree(tree, cleanup::Removal::Tree);
         cleanup::RegisteredPath given(released);
         given.release();
         cleanup::RegisteredProcessGroup group(sleeper);
@@ -92,8 +102,9 @@ TEST_P(SignalCleanupTest, RemovesRegisteredFilesKillsGroupsAndDiesOfTheSignal)
     EXPECT_EQ(WTERMSIG(status), GetParam().signal);
 
     EXPECT_FALSE(fs::exists(registered));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tree))) << "the whole tree goes";
     EXPECT_TRUE(fs::exists(released)) << "a released path is the user's again";
-    EXPECT_TRUE(fs::exists(untouched));
+    EXPECT_TRUE(fs::exists(untouched)) << "a link inside the tree is removed, not followed";
 
     int sleeperStatus = 0;
     ASSERT_EQ(::waitpid(sleeper, &sleeperStatus, 0), sleeper);

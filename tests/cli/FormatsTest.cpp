@@ -10,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -244,6 +248,49 @@ TEST_F(CommandLineFormatsTest, WithoutLibreOfficeDocxStillWorksAndADocumentThatN
     ASSERT_TRUE(done.exited && done.exitCode == 0) << done.err;
     expectInOrder(wordtest::blockLines(wordtest::readWithPythonDocx(scratch.file(master))),
                   {kMasterBefore, "Inserted paragraph from a docx.", kMasterAfter});
+}
+
+// Whether a process with this id still runs (a zombie of an ended one counts until it is reaped).
+bool processRuns(pid_t pid)
+{
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+TEST_F(CommandLineFormatsTest, ASignalDuringAConversionEndsTheConverterAndLeavesNoTemporaryFile)
+{
+    const std::string master = copyOf("master.docx");
+    const std::string legacy = copyOf("doc_document.doc");
+    const std::string original = wordtest::readFile(scratch.file(master));
+    // A converter that hangs: it says who it is, then sleeps.
+    fs::create_directory(scratch.file("bin"));
+    fs::create_directory(scratch.file("tmp"));
+    const std::string pidFile = scratch.file("converter.pid");
+    converttest::writeScript(scratch.file("bin/soffice"), "echo $$ > '" + pidFile + "'\nexec /bin/sleep 600\n");
+    const std::set<std::string> before = entries();
+
+    tessolvane::test::RunningProgram run(TESSOLVANE_INSERT, {master, kMarker, legacy}, scratch.path().string(),
+                                         {"PATH=" + scratch.file("bin"), "TMPDIR=" + scratch.file("tmp")});
+    std::string converterPid;
+    for (int waited = 0; waited < 300 && converterPid.empty(); ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        converterPid = fs::exists(pidFile) ? wordtest::readFile(pidFile) : std::string();
+    }
+    ASSERT_FALSE(converterPid.empty()) << "the converter did not start";
+    ASSERT_FALSE(converttest::entriesOf(scratch.file("tmp")).empty()) << "the converter's private folder exists by now";
+    run.signal(SIGTERM);
+    const tessolvane::test::RunningProgram::Ending ending = run.wait();
+
+    EXPECT_FALSE(ending.exited) << ending.err;
+    EXPECT_EQ(ending.signal, SIGTERM);
+    const pid_t converter = static_cast<pid_t>(std::stol(converterPid));
+    for (int waited = 0; waited < 50 && processRuns(converter); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(processRuns(converter)) << "the converter outlived the run";
+    EXPECT_TRUE(converttest::entriesOf(scratch.file("tmp")).empty()) << "the converter's private folder stayed";
+    EXPECT_EQ(wordtest::readFile(scratch.file(master)), original);
+    std::set<std::string> after = entries();
+    after.erase("converter.pid");
+    EXPECT_EQ(after, before);
 }
 
 struct UnreadableCase {

@@ -104,6 +104,14 @@ TEST(PlainTextDocument, EmptyTextIsOneEmptyParagraph)
     EXPECT_EQ(wordtest::blockLines(wordtest::readWithPythonDocx(saved)), std::vector<std::string>{"P|Normal|"});
 }
 
+TEST(PlainTextDocument, IsNamedAfterItsFileAsAPackageReadFromOneIs)
+{
+    wordtest::ScratchFolder scratch;
+    const std::string source = scratch.file("notes.txt");
+    wordtest::writeFile(source, "one line\n");
+    EXPECT_EQ(openPlainTextFile(source)->displayName(), source);
+}
+
 TEST(PlainTextDocument, BinaryDataFurtherOnIsRefusedNamingTheFile)
 {
     wordtest::ScratchFolder scratch;

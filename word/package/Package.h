@@ -78,6 +78,8 @@ public:
     ~Package();
 
     const std::string& displayName() const { return displayName_; }
+    // Names a package that was made rather than read (a text file's): in messages and warnings.
+    void setDisplayName(const std::string& name);
 
     // Part access.
     bool hasPart(const std::string& partName) const;

@@ -232,6 +232,12 @@ std::unique_ptr<Package> Package::openBytes(std::shared_ptr<const std::string> b
     return package;
 }
 
+void Package::setDisplayName(const std::string& name)
+{
+    displayName_ = name;
+    impl_->displayName = name;
+}
+
 std::unique_ptr<Package> Package::createBlank()
 {
     std::unique_ptr<Package> package(new Package());

@@ -103,7 +103,9 @@ std::unique_ptr<Package> openPlainTextFile(const std::string& path)
     const std::optional<DecodedText> text = decodeText(bytes);
     if (!text)
         throw WordError(WordError::Stage::Open, path, "the file starts as plain text but holds binary data further on; it is not a document");
-    return packageFromPlainText(*text);
+    std::unique_ptr<Package> package = packageFromPlainText(*text);
+    package->setDisplayName(path);
+    return package;
 }
 
 } // namespace word

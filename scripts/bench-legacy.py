@@ -9,13 +9,14 @@ Usage: bench-legacy.py --build BUILD --inputs INPUTS
 Goal: the whole insertion within 1.3 x LibreOffice's conversion alone (wall time).
 """
 import argparse
-import importlib.util
 import os
+import runpy
 import shutil
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
+from types import SimpleNamespace
 
 COUNT = 100
 GOAL = 1.3
@@ -23,10 +24,7 @@ GOAL = 1.3
 
 def load_measure():
     """scripts/bench-measure.py, for its way of measuring a child process."""
-    spec = importlib.util.spec_from_file_location("bench_measure", Path(__file__).with_name("bench-measure.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    return SimpleNamespace(**runpy.run_path(str(Path(__file__).with_name("bench-measure.py"))))
 
 
 def soffice():

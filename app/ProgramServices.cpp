@@ -3,6 +3,8 @@
 #include "app/WindowRun.h"
 #include "app/form/ProgramFolder.h"
 
+#include "cleanup/CleanupRegistry.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,16 +16,19 @@ FormServices makeProgramServices(Interaction& interaction, SettingsStore& settin
     services.interaction = &interaction;
     services.settings = &settings;
     services.programFolder = programFolder();
-    // Ends the program at once, as closing the window and a failed Word check require, even in
-    // the middle of an operation that is yielding to the event loop. Every setting is already
-    // stored when it changes, so nothing is lost.
-    services.quitProgram = [] {
-        std::fflush(nullptr);
-        std::quick_exit(EXIT_SUCCESS);
-    };
+    // Closing the window and a failed Word check end the program at once. Every setting is
+    // already stored when it changes, so nothing is lost.
+    services.quitProgram = [] { quitProgramAtOnce(); };
     // The start-up check and "Start Inserting"; they may end the program through quitProgram.
     installWindowRun(services);
     return services;
+}
+
+void quitProgramAtOnce()
+{
+    cleanup::removeRegisteredNow();
+    std::fflush(nullptr);
+    std::quick_exit(EXIT_SUCCESS);
 }
 
 } // namespace tessolvane

@@ -2,6 +2,7 @@
 #include "app/ProgramServices.h"
 #include "app/WindowCommandLine.h"
 #include "app/form/Form1.h"
+#include "cleanup/CleanupRegistry.h"
 #include "shell/QtInteraction.h"
 #include "shell/SettingsStore.h"
 
@@ -39,6 +40,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // SIGINT, SIGTERM and SIGHUP remove a run's temporary document, scratch and lock files before
+    // the program dies of them.
+    cleanup::installSignalCleanup();
     QApplication application(argc, argv);
     // QApplication has taken its own options out; anything left is not for this program.
     const tessolvane::WindowArguments rest = tessolvane::readWindowArguments(QCoreApplication::arguments());

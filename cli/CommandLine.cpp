@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "TessolvaneVersion.h"
+#include "word/DocumentFormat.h"
 
 #include <functional>
 #include <map>
@@ -94,6 +95,9 @@ InsertRequest parseCommandLine(const std::vector<std::string>& arguments)
         throw UsageError(positional.empty()      ? "missing the master document, the marker and the documents (see --help)"
                          : positional.size() == 1 ? "missing the marker and the documents (see --help)"
                                                   : "missing the documents to insert (see --help)");
+    if (!request.outputPath.empty() && !word::saveFormatForPath(request.outputPath))
+        throw UsageError("cannot write " + request.outputPath
+                         + ": -o takes a file ending in .docx, .docm, .dotx, .dotm, .doc, .dot, .rtf, .odt, .ott, .fodt or .pdf");
     request.masterPath = positional[0];
     request.marker = positional[1];
     request.items.assign(positional.begin() + 2, positional.end());
@@ -120,6 +124,18 @@ through links. MASTER is left unchanged when anything fails.
 Pictures are copied from the documents' files when the result is written, so leave the
 documents as they are until the run ends.
 
+Documents and MASTER may be .docx, .docm, .dotx, .dotm or plain text, read natively, or
+.doc, .dot, .rtf, .odt, .ott, .fodt, Strict Open XML, Word 2003 XML or HTML, which are
+converted by LibreOffice (headless, one process for the whole run, before anything is
+inserted). A MASTER in one of those formats is written back in its own format; a plain
+text or HTML MASTER is refused (use -o). Formats are told by content, not by name.
+
+While it runs, tessolvane-insert holds MASTER: a second run on it (from the command line
+or the window) is refused, and LibreOffice shows MASTER as in use. If another program
+saves MASTER during the run, its version is kept and nothing is written (status 6).
+SIGINT, SIGTERM and SIGHUP leave MASTER as it was or wholly written and no file of ours
+behind.
+
 Options:
   -e, --extension EXT   extension of the files taken from folders, without the dot
                         (default: docx; * takes every file)
@@ -127,8 +143,11 @@ Options:
       --no-page-breaks  no page breaks between documents (default)
       --portrait        inserted content in portrait orientation (default)
       --landscape       inserted content in landscape orientation
-  -o, --output FILE     write the result to FILE and leave MASTER unchanged
+  -o, --output FILE     write the result to FILE and leave MASTER unchanged; FILE's
+                        extension gives the format: .docx, .docm, .dotx, .dotm, or
+                        through LibreOffice .doc, .dot, .rtf, .odt, .ott, .fodt, .pdf
   -n, --dry-run         list the documents that would be inserted, in order, check
+                        that each can be read (converting those that need it) and
                         that MARKER occurs in MASTER, and write nothing
       --progress        show progress on standard error even when it is not a terminal
   -h, --help            show this help
@@ -142,6 +161,9 @@ Exit status:
   4  MASTER or a document is missing, unreadable or not a document, or a document
      changed during the run
   5  the result could not be written
+  6  another program saved MASTER during the run; its version was kept
+  7  another run is inserting into MASTER
+  128+N  ended by signal N (130 SIGINT, 143 SIGTERM, 129 SIGHUP)
 
 Examples:
   $ tessolvane-insert report.docx "[[APPENDICES]]" a.docx b.docx

@@ -12,10 +12,18 @@ namespace {
 
 namespace insertion = tessolvane::insertion;
 
-// The engine's failures while reading are the inputs' fault; while saving, the output's.
+// The engine's failures while reading are the inputs' fault; while saving, the output's; a
+// master that another program saved meanwhile has a status of its own.
 [[noreturn]] void rethrowAsRunError(const word::WordError& error)
 {
-    throw RunError(error.stage() == word::WordError::Stage::Save ? ExitNotWritable : ExitUnreadable, error.what());
+    switch (error.stage()) {
+    case word::WordError::Stage::Save:
+        throw RunError(ExitNotWritable, error.what());
+    case word::WordError::Stage::Changed:
+        throw RunError(ExitMasterChanged, error.what());
+    default:
+        throw RunError(ExitUnreadable, error.what());
+    }
 }
 
 // The job's documents; what each paste could not carry over is collected.
@@ -121,7 +129,7 @@ std::vector<word::Warning> insertInOnePass(word::Launcher& launcher, word::Clipb
         if (job.outputPath.empty())
             master.document->Save();
         else
-            master.document->SaveAs(job.outputPath);
+            master.document->SaveAs(job.outputPath, job.outputFormat);
         master.instance->Quit();
     } catch (const word::WordError& error) {
         rethrowAsRunError(error);

@@ -22,8 +22,10 @@ struct InsertionJob {
     std::vector<std::string> documents;
     bool pageBreaks = false;
     word::Orientation orientation = word::Orientation::Portrait;
-    // Empty: save the master in place.
+    // Empty: save the master in place, in the format it was read in.
     std::string outputPath;
+    // The format of outputPath (saveFormatForPath).
+    word::SaveFormat outputFormat = word::SaveFormat::Docx;
 };
 
 // Called before each document is read (how many are done, how many in all, the document's path),

@@ -5,15 +5,20 @@
 #include "cli/DocumentScan.h"
 #include "cli/ExitCodes.h"
 #include "cli/OnePassInsertion.h"
+#include "cli/Preparation.h"
 #include "cli/ProgressLine.h"
 #include "cli/RunChecks.h"
 #include "cli/RunError.h"
 #include "cli/Warnings.h"
+#include "cleanup/CleanupRegistry.h"
+#include "convert/LibreOfficeConverter.h"
+#include "insertion/MasterLock.h"
 #include "word/Launchers.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,9 +39,26 @@ int run(const cli::InsertRequest& request)
                                                 + request.extension + " in the folders given");
 
     cli::checkMaster(request.masterPath, scan.files);
+    const bool inPlace = request.outputPath.empty();
+    if (!request.dryRun)
+        cli::checkWritable(inPlace ? request.masterPath : request.outputPath);
+
+    // One run at a time on a master that is written in place; taken before the master is read.
+    std::optional<tessolvane::insertion::MasterLock> lock;
+    if (inPlace && !request.dryRun) {
+        try {
+            lock.emplace(request.masterPath, "tessolvane-insert");
+        } catch (const tessolvane::insertion::MasterInUse& busy) {
+            throw cli::RunError(cli::ExitMasterInUse, busy.what());
+        }
+    }
 
     word::InMemoryClipboard clipboard(cli::kClipboardPasting);
     const auto launcher = std::make_unique<word::EngineLauncher>(clipboard);
+    launcher->setConverter(std::make_shared<convert::LibreOfficeConverter>());
+    // A dry run converts too, so that it reports every file that the run could not read.
+    const word::PreparedRun prepared =
+        cli::prepareRun(*launcher, request.masterPath, scan.files, inPlace, [](const std::string& line) { complain(line); });
 
     if (request.dryRun) {
         cli::checkMasterAndMarker(*launcher, clipboard, request.masterPath, request.marker);
@@ -45,7 +67,6 @@ int run(const cli::InsertRequest& request)
         return cli::ExitDone;
     }
 
-    cli::checkWritable(request.outputPath.empty() ? request.masterPath : request.outputPath);
     cli::InsertionJob job;
     job.masterPath = request.masterPath;
     job.marker = request.marker;
@@ -53,6 +74,8 @@ int run(const cli::InsertRequest& request)
     job.pageBreaks = request.pageBreaks;
     job.orientation = request.orientation;
     job.outputPath = request.outputPath;
+    if (!inPlace)
+        job.outputFormat = *word::saveFormatForPath(request.outputPath); // checked with the arguments
 
     cli::ProgressLine progress(stderr, request.forceProgress);
     const auto onDocument = [&](std::size_t done, std::size_t total, const std::string& path) {
@@ -76,6 +99,8 @@ int run(const cli::InsertRequest& request)
 
 int main(int argc, char** argv)
 {
+    // A signal removes our lock and scratch files and ends the converter before the program dies of it.
+    cleanup::installSignalCleanup();
     try {
         const cli::InsertRequest request = cli::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (request.showHelp) {

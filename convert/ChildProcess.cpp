@@ -1,5 +1,7 @@
 #include "convert/ChildProcess.h"
 
+#include "cleanup/CleanupRegistry.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 extern char** environ;
 
@@ -176,6 +179,9 @@ ProcessOutcome runProcess(const ProcessRequest& request)
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
     pid_t pid = 0;
+    // Killed by a signal that ends this program; declared before the reaper, so that it stays
+    // registered until the group is gone.
+    std::optional<cleanup::RegisteredProcessGroup> registered;
     const int spawned = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
@@ -184,6 +190,7 @@ ProcessOutcome runProcess(const ProcessRequest& request)
         return outcome;
     }
     outcome.processGroup = pid;
+    registered.emplace(pid);
     GroupReaper reaper(pid);
     writeEnd.reset();
     ::fcntl(readEnd.get(), F_SETFL, O_NONBLOCK);

@@ -14,6 +14,7 @@ PrivateFolder::PrivateFolder(const std::string& root)
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder in " + root + ": " + std::strerror(errno));
     path_ = pattern;
+    registered_ = cleanup::RegisteredPath(path_, cleanup::Removal::Tree);
 }
 
 PrivateFolder::~PrivateFolder()

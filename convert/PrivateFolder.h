@@ -1,6 +1,9 @@
 #pragma once
 // A new folder that only this user can enter (mode 0700), removed with everything in it when the
-// object goes, also when an exception leaves the scope.
+// object goes, also when an exception leaves the scope, and by a signal that ends the program
+// (cleanup/CleanupRegistry.h).
+
+#include "cleanup/CleanupRegistry.h"
 
 #include <string>
 
@@ -21,6 +24,8 @@ public:
 
 private:
     std::string path_;
+    // Released, as members are, after the destructor's body has removed the folder.
+    cleanup::RegisteredPath registered_;
 };
 
 // The folder for temporary files: $TMPDIR when set, else /tmp.

@@ -89,7 +89,15 @@ InsertionOutcome InsertionSteps::insertGathered(Statements& run, const std::stri
         bool copied = false;
         run.step(152, [&] { copied = operations_.CopyDocumentByFile(temporaryPath); });
         const bool pasted = copied && run.step(154, [&] { operations_.pasteInto(need(at.instance)); });
-        outcome.masterSaved = pasted && run.step(156, [&] { need(at.document).Save(); });
+        outcome.masterSaved = pasted && run.step(156, [&] {
+            try {
+                need(at.document).Save();
+            } catch (const word::WordError& error) {
+                if (error.stage() != word::WordError::Stage::Changed)
+                    throw;
+                outcome.masterChangedElsewhere = true;
+            }
+        }) && !outcome.masterChangedElsewhere;
     }
     run.step(158, [&] { need(at.instance).Quit(); });
     return outcome;

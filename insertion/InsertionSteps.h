@@ -31,6 +31,9 @@ struct InsertionOutcome {
     bool masterOpened = false;
     bool markerFound = false;
     bool masterSaved = false;
+    // Another program saved the master after the run read it: nothing was written (the save's
+    // statement does not fail for it; the caller says so in its own words).
+    bool masterChangedElsewhere = false;
     std::string marker;
 };
 

@@ -2,6 +2,8 @@
 
 #include "insertion/InsertionSteps.h"
 
+#include "word/WordError.h"
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -16,6 +18,9 @@ void runStepwise(word::Launcher& launcher, word::Clipboard& clipboard, const Ins
     steps.gatherDocuments(run, temporaryPath);
     const InsertionOutcome outcome = steps.insertGathered(run, masterPath, temporaryPath);
     std::remove(temporaryPath.c_str());
+    if (outcome.masterChangedElsewhere)
+        throw word::WordError(word::WordError::Stage::Changed, "save", masterPath,
+                              "another program changed the file after it was read; nothing was written");
     if (!outcome.markerFound)
         throw std::runtime_error("the marker does not occur in " + masterPath);
 }

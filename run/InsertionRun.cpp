@@ -1,5 +1,6 @@
 #include "run/InsertionRun.h"
 
+#include "run/MasterHold.h"
 #include "run/ProceedQuestion.h"
 #include "run/RunChecks.h"
 #include "run/TemporaryDocument.h"
@@ -21,14 +22,15 @@ namespace tessolvane::run {
 
 namespace {
 
-// Statements beyond the plain steps, all before the run touches anything:
+// Statements beyond the plain steps, all before the run touches anything, in this order:
 // 174 the checks of the master and the marker (after the master is read, 108), then the question
-// of WarnIfWordOpen (106), which needs the master's path; 176 the reading of the master and every
-// document, converting those in other formats in one batch; 178 what is done about those that
-// cannot be read.
+// of WarnIfWordOpen (106), which needs the master's path; 180 the hold on the master (one run at a
+// time); 176 the reading of the master and every document, converting those in other formats in
+// one batch; 178 what is done about those that cannot be read.
 constexpr int LineMasterChecks = 174;
 constexpr int LinePrepare = 176;
 constexpr int LineUnreadable = 178;
+constexpr int LineHoldMaster = 180;
 
 QStringList documentPaths(const QTreeWidget* listView)
 {
@@ -107,12 +109,15 @@ void InsertionRun::PushButton2_Click()
     QString temporaryPath;
     word::PreparedRun prepared;
     QStringList leftOut;
+    std::unique_ptr<MasterHold> hold;
     // Without a master, or without a temporary name that is free, there is nothing to write to.
     const bool ready = guard.step(108, [&] {
         if (listCount(controls_.listView2) >= 1)
             masterPath = listEntry(controls_.listView2, 1);
     }) && mayStart(guard, masterPath, documents)
         && guard.step(110, [&] { temporaryPath = freeTemporaryDocumentPath(FolderOfPath(masterPath)); })
+        && (hold = holdMaster(guard, LineHoldMaster, masterPath, temporaryPath,
+                              [this](const QString& text) { showMessage(text); }))
         && prepare(guard, masterPath, documents, prepared, leftOut);
     if (!ready) {
         guard.step(162, [&] { controls_.pointer->setMode(PointerMode::Default); });
@@ -128,6 +133,7 @@ void InsertionRun::PushButton2_Click()
         outcome = steps_.insertGathered(guard, masterPath.toStdString(), temporaryPath.toStdString());
     guard.step(160, [&] { RemoveFile(temporaryPath, *controls_.interaction); });
     prepared.finish();
+    hold.reset();
 
     guard.step(162, [&] { controls_.pointer->setMode(PointerMode::Default); });
     guard.step(164, [&] { controls_.progressBar1->setValue(0); });
@@ -224,6 +230,8 @@ void InsertionRun::showClosingMessages(insertion::Statements& guard, const inser
 QString InsertionRun::failureMessage(const insertion::InsertionOutcome& outcome, int documentsRead,
                                      const QString& masterPath) const
 {
+    if (outcome.masterChangedElsewhere)
+        return masterChangedMessage(masterPath);
     if (documentsRead == 0)
         return nothingReadMessage(masterPath);
     if (outcome.masterOpened && !outcome.markerFound)

@@ -1,16 +1,27 @@
 #include "run/OpenElsewhere.h"
 
+#include "insertion/OfficeLockFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 
 namespace tessolvane::run {
 
 namespace {
 
 constexpr int namesShownAtMost = 10;
+
+// A lock file that a run of ours put beside its master is no other program's: the run's master
+// lock refuses a master that a live run holds, with a message of its own, and replaces a stale one.
+bool isRunLock(const QString& officeLockPath)
+{
+    const std::optional<insertion::OfficeLock> lock = insertion::readOfficeLock(officeLockPath.toStdString());
+    return lock && lock->ourProcess > 0;
+}
 
 // The name of a lock file of either word processor beside `path`, or "" when there is none.
 QString lockFileOf(const QString& path)
@@ -20,7 +31,10 @@ QString lockFileOf(const QString& path)
     if (name.isEmpty())
         return {};
     const QDir folder = info.dir();
-    QStringList candidates{QStringLiteral(".~lock.") + name + QLatin1Char('#'), QStringLiteral("~$") + name};
+    const QString officeLock = QStringLiteral(".~lock.") + name + QLatin1Char('#');
+    if (QFileInfo::exists(folder.filePath(officeLock)) && !isRunLock(folder.filePath(officeLock)))
+        return officeLock;
+    QStringList candidates{QStringLiteral("~$") + name};
     if (name.size() > 2)
         candidates.append(QStringLiteral("~$") + name.mid(2));
     for (const QString& candidate : std::as_const(candidates)) {

@@ -119,7 +119,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RejectCase{"ExtensionWithDot", {"-e", ".docx", "m.docx", "x", "a.docx"}, "without its dot"},
                     RejectCase{"ExtensionWithSlash", {"-e", "a/b", "m.docx", "x", "a.docx"}, "'/'"},
                     RejectCase{"EmptyMasterPath", {"", "x", "a.docx"}, "master document's path is empty"},
-                    RejectCase{"EmptyDocumentPath", {"m.docx", "x", ""}, "document path is empty"}),
+                    RejectCase{"EmptyDocumentPath", {"m.docx", "x", ""}, "document path is empty"},
+                    RejectCase{"OutputInAFormatNotWritten", {"-o", "out.txt", "m.docx", "x", "a.docx"}, "-o takes a file ending in"},
+                    RejectCase{"OutputWithoutExtension", {"-o", "result", "m.docx", "x", "a.docx"}, "-o takes a file ending in"}),
     [](const auto& info) { return info.param.name; });
 
 // --help and --version answer whatever else the command line holds, even what would be an error.

@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "also among the documents"},
         FailureCase{"OutputFolderMissing", {}, {"-o", "no/such/out.docx", "master.docx", kMarker, "one.docx"}, 5,
                     "does not exist"},
-        FailureCase{"OutputIsAFolder", [](const fs::path& w) { fs::create_directory(w / "out"); },
-                    {"--output=out", "master.docx", kMarker, "one.docx"}, 5, "it is a folder"}),
+        FailureCase{"OutputIsAFolder", [](const fs::path& w) { fs::create_directory(w / "out.docx"); },
+                    {"--output=out.docx", "master.docx", kMarker, "one.docx"}, 5, "it is a folder"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ProgramTest, HelpPrintsUsageAndExitsZero)

@@ -12,22 +12,27 @@ from pathlib import Path
 
 BASH_COMPLETION = Path("/usr/share/bash-completion/bash_completion")
 
-FILES = ["a.docx", "b.DOCX", "c.docm", "notes.txt", "old.doc", "sub/inner.docx", "-dash.docx"]
-WORD_DOCUMENTS = ["-dash.docx", "a.docx", "b.DOCX", "c.docm", "sub"]
-EVERYTHING = ["-dash.docx", "a.docx", "b.DOCX", "c.docm", "notes.txt", "old.doc", "sub"]
+FILES = ["a.docx", "b.DOCX", "c.docm", "notes.txt", "old.doc", "page.html", "report.pdf", "picture.png",
+         "sub/inner.docx", "-dash.docx"]
+# What a master can be (written back in its format), what a document can be, what -o writes.
+MASTERS = ["-dash.docx", "a.docx", "b.DOCX", "c.docm", "old.doc", "sub"]
+DOCUMENTS = MASTERS + ["notes.txt", "page.html"]
+OUTPUTS = MASTERS + ["report.pdf"]
+EVERYTHING = DOCUMENTS + ["report.pdf", "picture.png"]
 
 # (name, command line up to the cursor, what is offered; None when only `contains` is checked, contains)
 CASES = [
     ("OptionsFromHelp", "tessolvane-insert --", None, ["--dry-run", "--extension", "--landscape", "--output", "--version"]),
     ("OptionPrefix", "tessolvane-insert --ver", ["--version"], []),
-    ("ExtensionValues", "tessolvane-insert -e ", ["docm", "docx", "dotm", "dotx"], []),
-    ("ExtensionValueJoined", "tessolvane-insert --extension=dot", ["dotm", "dotx"], []),
-    ("OutputAnyFile", "tessolvane-insert -o ", EVERYTHING, []),
-    ("OutputJoinedAnyFile", "tessolvane-insert --output=n", ["notes.txt"], []),
-    ("MasterIsAWordDocument", "tessolvane-insert ", WORD_DOCUMENTS, []),
-    ("MasterAfterOptions", "tessolvane-insert -b -o out.docx ", WORD_DOCUMENTS, []),
+    ("ExtensionValues", "tessolvane-insert -e ",
+     ["doc", "docm", "docx", "dot", "dotm", "dotx", "fodt", "htm", "html", "odt", "ott", "rtf", "txt", "xml"], []),
+    ("ExtensionValueJoined", "tessolvane-insert --extension=dot", ["dot", "dotm", "dotx"], []),
+    ("OutputInAFormatItWrites", "tessolvane-insert -o ", OUTPUTS, []),
+    ("OutputJoined", "tessolvane-insert --output=r", ["report.pdf"], []),
+    ("MasterIsADocumentWrittenBack", "tessolvane-insert ", MASTERS, []),
+    ("MasterAfterOptions", "tessolvane-insert -b -o out.docx ", MASTERS, []),
     ("MarkerIsFreeText", "tessolvane-insert a.docx ", [], []),
-    ("DocumentsAreWordDocuments", "tessolvane-insert a.docx MARK ", WORD_DOCUMENTS, []),
+    ("DocumentsInEveryFormatRead", "tessolvane-insert a.docx MARK ", DOCUMENTS, []),
     ("DocumentsInAFolder", "tessolvane-insert a.docx MARK sub/", ["sub/inner.docx"], []),
     ("DocumentsWithTheChosenExtension", "tessolvane-insert -e doc a.docx MARK ", ["old.doc", "sub"], []),
     ("DocumentsWithAJoinedExtension", "tessolvane-insert --extension=txt a.docx MARK ", ["notes.txt", "sub"], []),

@@ -2,6 +2,9 @@
 
 #include "word/WordError.h"
 
+#include "cleanup/CleanupRegistry.h"
+#include "cleanup/ScratchFiles.h"
+
 #include <cerrno>
 #include <algorithm>
 #include <climits>
@@ -60,11 +63,12 @@ public:
     TemporaryFile(const std::string& target, const std::string& displayPath)
         : displayPath_(displayPath)
     {
-        path_ = folderOf(target) + "/." + nameOf(target) + ".XXXXXX";
+        path_ = cleanup::scratchTemplate(folderOf(target), nameOf(target));
         fd_ = ::mkstemp(path_.data());
         if (fd_ < 0)
             throw WordError(WordError::Stage::Save, displayPath_,
                             "cannot create a temporary file in " + folderOf(target) + ": " + errorText(errno));
+        registered_ = cleanup::RegisteredPath(path_);
     }
     ~TemporaryFile()
     {
@@ -93,6 +97,8 @@ private:
     std::string path_;
     int fd_ = -1;
     bool committed_ = false;
+    // Removed by a signal while it exists; the member goes after the destructor's unlink.
+    cleanup::RegisteredPath registered_;
 };
 
 // Gathers small pieces into large writes; bytes still in the buffer are overwritten there, bytes
@@ -184,10 +190,23 @@ bool isReadOnlyFile(const std::string& path)
     return noWriteBit || ::access(path.c_str(), W_OK) != 0;
 }
 
+WordError changedSinceReadError(const std::string& path)
+{
+    return WordError(WordError::Stage::Changed, WordError::nameOf(WordError::Stage::Save), path,
+                     "another program changed the file after it was read; its version was kept and nothing was "
+                     "written. Run again to insert into that version");
+}
+
 void writeFileAtomically(const std::string& path, const std::function<void(ByteOutput& out)>& produce,
-                         const WriteFunction& write, Durability durability)
+                         const WriteFunction& write, Durability durability,
+                         const std::optional<FileIdentity>& unchangedSince)
 {
     const std::string target = finalTarget(path);
+    auto requireUnchanged = [&] {
+        if (unchangedSince && FileIdentity::of(target) != unchangedSince)
+            throw changedSinceReadError(path);
+    };
+    requireUnchanged();
     struct stat existing;
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
@@ -209,6 +228,7 @@ void writeFileAtomically(const std::string& path, const std::function<void(ByteO
         [[maybe_unused]] const int ignored = ::fchown(temporary.fd(), existing.st_uid, existing.st_gid);
     }
     temporary.closeFile();
+    requireUnchanged();
     if (::rename(temporary.path().c_str(), target.c_str()) != 0)
         temporary.fail("cannot replace the file, it was left unchanged");
     temporary.committed();

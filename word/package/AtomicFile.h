@@ -5,10 +5,13 @@
 // removed.
 
 #include "word/ReadOnlyFile.h"
+#include "word/WordError.h"
 #include "word/package/ByteOutput.h"
+#include "word/package/FileIdentity.h"
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -26,7 +29,16 @@ enum class Durability { Synced, Unsynced };
 // Throws WordError(Save, path, reason). A symbolic link is followed, so the file it names is
 // replaced and the link stays. A read-only existing file (isReadOnlyFile) is refused. An exception from `produce`
 // leaves the target unchanged and passes on.
+//
+// With `unchangedSince`, the identity of the target when it was read, the target is replaced only
+// while it is still that file: checked before writing and again right before the rename. A target
+// that another program saved (or removed) in between is left as it is, and WordError(Changed, ...)
+// is thrown.
 void writeFileAtomically(const std::string& path, const std::function<void(ByteOutput& out)>& produce,
-                         const WriteFunction& write = {}, Durability durability = Durability::Synced);
+                         const WriteFunction& write = {}, Durability durability = Durability::Synced,
+                         const std::optional<FileIdentity>& unchangedSince = std::nullopt);
+
+// The WordError of a save refused because the file changed after it was read.
+WordError changedSinceReadError(const std::string& path);
 
 } // namespace word

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct SaveOptions {
     Durability durability = Durability::Synced;
     // How bytes reach the file; empty means ::write. Tests pass one that fails part way.
     WriteFunction write;
+    // Saving over the file a document was read from: its identity then, so that a file another
+    // program saved in the meantime is kept (see writeFileAtomically).
+    std::optional<FileIdentity> unchangedSince;
 };
 
 namespace reltype {

@@ -55,7 +55,7 @@ std::string Package::saveBytes(const SaveOptions& options) const
 void Package::saveFile(const std::string& path, const SaveOptions& options) const
 {
     try {
-        writeFileAtomically(path, [&](ByteOutput& out) { writeArchive(options, out); }, options.write, options.durability);
+        writeFileAtomically(path, [&](ByteOutput& out) { writeArchive(options, out); }, options.write, options.durability, options.unchangedSince);
     } catch (const WordError& e) {
         // A document that parts were to be copied from and can no longer be read is its fault,
         // and named as such; anything else is the save's.

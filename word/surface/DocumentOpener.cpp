@@ -200,11 +200,15 @@ void DocumentOpener::save(const Package& package, const std::string& path, SaveF
         throw WordError(WordError::Stage::Save, path, what + " goes through LibreOffice; " + converterMissingAdvice());
     if (isReadOnlyFile(path))
         throw WordError(WordError::Stage::Save, path, "the file is read-only; nothing was written");
+    // Before the conversion, which takes a while: a file changed already is not worth it.
+    if (options.unchangedSince && FileIdentity::of(path) != options.unchangedSince)
+        throw changedSinceReadError(path);
     SaveOptions packageOptions = options;
     packageOptions.compressionLevel = 1; // read once by the converter, then dropped
     const std::string converted = converter_->fromDocx(package.saveBytes(packageOptions), format, path);
     writeFileAtomically(
-        path, [&](ByteOutput& out) { out.append(converted.data(), converted.size()); }, options.write, options.durability);
+        path, [&](ByteOutput& out) { out.append(converted.data(), converted.size()); }, options.write, options.durability,
+        options.unchangedSince);
 }
 
 } // namespace word

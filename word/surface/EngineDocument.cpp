@@ -145,7 +145,8 @@ void EngineDocument::releaseContent()
 
 void EngineDocument::recordSave()
 {
-    saved_ = scratch_ ? FileIdentity::of(path_) : std::nullopt;
+    read_ = FileIdentity::of(path_);
+    saved_ = scratch_ ? read_ : std::nullopt;
 }
 
 pugi::xml_node EngineDocument::body() const
@@ -200,12 +201,15 @@ void EngineDocument::Save()
         throw WordError(WordError::Stage::Save, name_, "the document has never been saved; it needs a file name (SaveAs)");
     if (!saveFormat_)
         throw WordError(WordError::Stage::Save, path_, saveRefusal_ + "; the file was not changed");
+    SaveOptions options = saveOptions_;
+    options.unchangedSince = read_;
     if (*saveFormat_ == SaveFormat::Docx) {
-        package_->saveFile(path_, saveOptions_);
+        package_->saveFile(path_, options);
         recordSave();
         return;
     }
-    opener_->save(*package_, path_, *saveFormat_, saveOptions_);
+    opener_->save(*package_, path_, *saveFormat_, options);
+    read_ = FileIdentity::of(path_);
     saved_.reset(); // the file holds another format: never taken back as this package
 }
 
@@ -225,10 +229,12 @@ void EngineDocument::SaveAs(const std::string& path, SaveFormat format)
     const auto slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     saveFormat_ = format;
-    if (format == SaveFormat::Docx)
+    if (format == SaveFormat::Docx) {
         recordSave();
-    else
+    } else {
+        read_ = FileIdentity::of(path_);
         saved_.reset();
+    }
 }
 
 void EngineDocument::Close()

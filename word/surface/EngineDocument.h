@@ -49,6 +49,9 @@ public:
     // What the file held, which decides the format Save() writes; `opener` writes the formats
     // other than packages.
     void setFormat(DocumentFormat format, std::shared_ptr<DocumentOpener> opener);
+    // The identity of the file when it was read (taken before reading it). Save() replaces the
+    // file only while it is still that one: another program's save in between is kept.
+    void setReadIdentity(std::optional<FileIdentity> identity) { read_ = std::move(identity); }
 
     // A new document (Documents.add) takes the style sheet of the first document pasted into
     // it, as long as nothing else was put in it: gathered content keeps its own look.
@@ -111,6 +114,8 @@ private:
     bool scratch_ = false;
     // A scratch document's file as its last save wrote it; reset by any change after the save.
     std::optional<FileIdentity> saved_;
+    // The file at path_ as this document last read or wrote it; empty for a new document.
+    std::optional<FileIdentity> read_;
     bool closed_ = false;
     bool adoptsStyleSheet_ = false;
     bool appending_ = false; // the point was moved to the end by EndKey and stayed there

@@ -124,12 +124,16 @@ EngineDocument& EngineInstance::open(const std::string& path)
         if (std::optional<SavedDocumentShelf::Document> kept = shelf_->take(path)) {
             EngineDocument& document = adopt(std::make_unique<EngineDocument>(std::move(*kept), path, std::move(name), clipboard_));
             document.setFormat(DocumentFormat::OfficeOpenXml, opener_);
+            document.setReadIdentity(FileIdentity::of(path)); // the file as it was written, or take() gives nothing
             return document;
         }
     }
+    // Taken before reading: a change while the file is read counts as a change after it.
+    std::optional<FileIdentity> identity = FileIdentity::of(path);
     DocumentOpener::Opened opened = opener_->open(path);
     EngineDocument& document = adopt(std::make_unique<EngineDocument>(std::move(opened.package), path, std::move(name), clipboard_));
     document.setFormat(opened.format, opener_);
+    document.setReadIdentity(std::move(identity));
     return document;
 }
 

@@ -7,6 +7,8 @@ namespace word {
 void RecordingLauncher::Log::record(const std::string& call)
 {
     calls.push_back(call);
+    if (before)
+        before(call);
     for (const std::string& prefix : failing) {
         if (call.rfind(prefix, 0) == 0)
             throw WordError(WordError::Stage::Call, call, InstanceDefaultValue, "the call failed (as the test asked)");

@@ -16,6 +16,7 @@ namespace word {
 struct RecordingLauncher::Log {
     std::vector<std::string> calls;
     std::vector<std::string> failing;
+    std::function<void(const std::string& call)> before;
     int started = 0;
     // Writes the call down; throws WordError when the test asked for this call to fail.
     void record(const std::string& call);

@@ -41,6 +41,11 @@ int RecordingLauncher::instancesStarted() const
     return log_->started;
 }
 
+void RecordingLauncher::beforeEachCall(std::function<void(const std::string& call)> action)
+{
+    log_->before = std::move(action);
+}
+
 void RecordingLauncher::failCallsStartingWith(const std::string& prefix)
 {
     log_->failing.push_back(prefix);

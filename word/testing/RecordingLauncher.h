@@ -5,6 +5,7 @@
 
 #include "word/WordInstance.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     int instancesStarted() const;
     // Calls whose text starts with `prefix` throw WordError instead of reaching the instance.
     void failCallsStartingWith(const std::string& prefix);
+    // `action` runs before every call reaches the instance, with the call's text: what another
+    // program does at that moment.
+    void beforeEachCall(std::function<void(const std::string& call)> action);
 
     struct Log;
 

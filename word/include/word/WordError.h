@@ -19,6 +19,7 @@ public:
         Paste,  // reading what is pasted
         Edit,   // an editing call with arguments the engine does not support
         Call,   // a call the instance or document cannot take now (quit, closed, no document)
+        Changed, // saving in place: another program changed the file after it was read; nothing was written
     };
 
     // The message begins with the stage's name: "open", "save", ...
@@ -57,6 +58,8 @@ public:
             return "edit";
         case Stage::Call:
             return "call";
+        case Stage::Changed:
+            return "changed";
         }
         return "call";
     }

@@ -114,6 +114,11 @@ EngineDocument::EngineDocument(SavedDocumentShelf::Document kept, std::string pa
     , clipboard_(clipboard)
     , pageSetup_(std::make_unique<PageSetupImpl>(*this))
     , importer_(std::move(kept.importer))
+    , saveOptions_(kept.saveOptions)
+    , scratch_(true)
+    , written_(kept.written)
+    , changedSinceSave_(false)
+    , saveInMemory_(kept.aheadOfFile)
 {
     start_.paragraph = text::firstParagraph(body());
     end_ = start_;
@@ -121,22 +126,52 @@ EngineDocument::EngineDocument(SavedDocumentShelf::Document kept, std::string pa
 
 EngineDocument::~EngineDocument() = default;
 
-std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> EngineDocument::releaseToShelf()
+std::optional<SavedDocumentShelf::Document> EngineDocument::releaseToShelf()
 {
-    if (!saved_ || onClipboard_ || package_.use_count() != 1)
+    if (!package_ || !written_ || changedSinceSave_ || !savedHere_ || onClipboard_ || package_.use_count() != 1)
         return std::nullopt;
     closed_ = true;
     SavedDocumentShelf::Document document;
     document.package = std::move(package_);
     document.importer = std::move(importer_);
-    std::pair<FileIdentity, SavedDocumentShelf::Document> released(*saved_, std::move(document));
-    saved_.reset();
-    return released;
+    document.written = *written_;
+    document.aheadOfFile = saveInMemory_;
+    document.saveOptions = saveOptions_;
+    written_.reset();
+    saveInMemory_ = false;
+    return document;
+}
+
+void EngineDocument::writePendingSave()
+{
+    // Changes made after the save were never saved: the file keeps what it holds.
+    if (!saveInMemory_ || changedSinceSave_ || !package_ || !written_)
+        return;
+    saveInMemory_ = false;
+    const std::optional<FileIdentity> now = FileIdentity::of(path_);
+    if (!now || !(*now == *written_))
+        return; // removed or replaced by somebody else: theirs stays
+    package_->saveFile(path_, saveOptions_);
+    recordSave();
+}
+
+bool EngineDocument::keepSaveInMemory(const std::string& path)
+{
+    if (!scratch_ || !written_ || path != path_)
+        return false;
+    const std::optional<FileIdentity> now = FileIdentity::of(path);
+    if (!now || !(*now == *written_))
+        return false;
+    saveInMemory_ = true;
+    changedSinceSave_ = false;
+    savedHere_ = true;
+    return true;
 }
 
 void EngineDocument::releaseContent()
 {
     closed_ = true;
+    saveInMemory_ = false;
     start_ = end_ = paste::Point{};
     pointSection_ = {};
     importer_.reset(); // it refers to the package
@@ -145,7 +180,10 @@ void EngineDocument::releaseContent()
 
 void EngineDocument::recordSave()
 {
-    saved_ = scratch_ ? FileIdentity::of(path_) : std::nullopt;
+    written_ = scratch_ ? FileIdentity::of(path_) : std::nullopt;
+    saveInMemory_ = false;
+    changedSinceSave_ = false;
+    savedHere_ = true;
 }
 
 pugi::xml_node EngineDocument::body() const
@@ -155,7 +193,7 @@ pugi::xml_node EngineDocument::body() const
 
 void EngineDocument::beforeChange()
 {
-    saved_.reset();
+    changedSinceSave_ = true;
     if (!onClipboard_)
         return;
     onClipboard_ = false;
@@ -201,12 +239,16 @@ void EngineDocument::Save()
     if (!saveFormat_)
         throw WordError(WordError::Stage::Save, path_, saveRefusal_ + "; the file was not changed");
     if (*saveFormat_ == SaveFormat::Docx) {
+        if (keepSaveInMemory(path_))
+            return;
         package_->saveFile(path_, saveOptions_);
         recordSave();
         return;
     }
     opener_->save(*package_, path_, *saveFormat_, saveOptions_);
-    saved_.reset(); // the file holds another format: never taken back as this package
+    written_.reset(); // the file holds another format: never taken back as this package
+    saveInMemory_ = false;
+    changedSinceSave_ = false;
 }
 
 void EngineDocument::SaveAs(const std::string& path)
@@ -217,6 +259,13 @@ void EngineDocument::SaveAs(const std::string& path)
 void EngineDocument::SaveAs(const std::string& path, SaveFormat format)
 {
     requireOpen("SaveAs");
+    if (format == SaveFormat::Docx && keepSaveInMemory(path)) {
+        saveFormat_ = format;
+        return;
+    }
+    // The file left behind gets what was saved to it.
+    if (path != path_)
+        writePendingSave();
     if (format == SaveFormat::Docx)
         package_->saveFile(path, saveOptions_);
     else
@@ -225,10 +274,13 @@ void EngineDocument::SaveAs(const std::string& path, SaveFormat format)
     const auto slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
     saveFormat_ = format;
-    if (format == SaveFormat::Docx)
+    if (format == SaveFormat::Docx) {
         recordSave();
-    else
-        saved_.reset();
+    } else {
+        written_.reset();
+        saveInMemory_ = false;
+        changedSinceSave_ = false;
+    }
 }
 
 void EngineDocument::Close()

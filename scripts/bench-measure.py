@@ -69,7 +69,7 @@ def main():
     repeat = int(os.environ.get("BENCH_REPEAT", "3"))
     stepwise_budget = float(os.environ.get("BENCH_STEPWISE_BUDGET", "900"))
     cli = args.build / "cli" / "tessolvane-insert"
-    stepwise = args.build / "bench" / "tessolvane-bench-stepwise"
+    stepwise = args.build / "bench" / "tessolvane-bench-window"
     floor = args.build / "bench" / "tessolvane-bench-floor"
     compose = args.scripts / "bench-docxcompose.py"
     master = args.inputs / "master.docx"

@@ -119,6 +119,7 @@ EngineDocument::EngineDocument(SavedDocumentShelf::Document kept, std::string pa
     , written_(kept.written)
     , changedSinceSave_(false)
     , saveInMemory_(kept.aheadOfFile)
+    , kindsAtEnd_(kept.kindsAtEnd)
 {
     start_.paragraph = text::firstParagraph(body());
     end_ = start_;
@@ -137,6 +138,7 @@ std::optional<SavedDocumentShelf::Document> EngineDocument::releaseToShelf()
     document.written = *written_;
     document.aheadOfFile = saveInMemory_;
     document.saveOptions = saveOptions_;
+    document.kindsAtEnd = kindsAtEnd_;
     written_.reset();
     saveInMemory_ = false;
     return document;

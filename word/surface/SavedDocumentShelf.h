@@ -14,6 +14,7 @@
 // that somebody else changed or removed in the meantime.
 
 #include "word/import/FragmentImporter.h"
+#include "word/model/Sections.h"
 #include "word/package/FileIdentity.h"
 #include "word/package/Package.h"
 
@@ -29,6 +30,9 @@ public:
         std::shared_ptr<Package> package;
         std::unique_ptr<FragmentImporter> importer; // may be null
         FileIdentity written; // the file as the engine last wrote it
+        // What the document knew of the end of its body (see paste::SectionParts), so that the
+        // next paste at its end does not look back through all that was gathered before.
+        std::optional<sections::Kinds> kindsAtEnd;
         // The package holds a save that its file does not hold yet, written with these options.
         bool aheadOfFile = false;
         SaveOptions saveOptions;

@@ -301,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
     Moments, PendingSaveReachesTheFile,
     ::testing::Values(
         PendingSaveCase{"LauncherEnds", [](ScratchShelf& test, const std::string&) { test.launcher.reset(); }},
+        PendingSaveCase{"LauncherAskedToWrite", [](ScratchShelf& test, const std::string&) { test.launcher->writePendingSaves(); }},
         PendingSaveCase{"AnotherDocumentIsKept",
                         [](ScratchShelf& test, const std::string&) { test.saveScratchDocument(test.scratch.file("other.doc"), "other"); }},
         // A reader that opens it and closes it unchanged, as the run's copy of the gathered content does.
@@ -342,8 +343,9 @@ TEST_P(PendingSaveYields, ToAFileChangedByAnotherProgram)
     launcher.reset();
 
     ASSERT_EQ(std::filesystem::exists(path), GetParam().fileStays);
-    if (existed)
+    if (existed) {
         EXPECT_EQ(wordtest::readFile(path), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

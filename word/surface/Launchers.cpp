@@ -24,6 +24,11 @@ PreparedRun EngineLauncher::prepare(const std::string& masterPath, const std::ve
     return opener_->prepare(masterPath, documents);
 }
 
+void EngineLauncher::writePendingSaves()
+{
+    shelf_->writePendingSave();
+}
+
 void EngineLauncher::setConverter(std::shared_ptr<DocumentConverter> converter)
 {
     opener_->setConverter(std::move(converter));

@@ -9,14 +9,33 @@ SavedDocumentShelf::~SavedDocumentShelf()
     letGoOfKept();
 }
 
-void SavedDocumentShelf::writePendingSave(const std::string& path, const Document& document)
+bool SavedDocumentShelf::writePendingSave(const std::string& path, const Document& document)
 {
-    if (!document.aheadOfFile)
-        return;
     const std::optional<FileIdentity> now = FileIdentity::of(path);
     if (!now || !(*now == document.written))
-        return; // removed or replaced by somebody else: theirs stays
-    document.package->saveFile(path, document.saveOptions);
+        return false; // removed or replaced by somebody else: theirs stays
+    if (document.aheadOfFile)
+        document.package->saveFile(path, document.saveOptions);
+    return true;
+}
+
+void SavedDocumentShelf::writePendingSave()
+{
+    if (!kept_ || !kept_->document.aheadOfFile)
+        return;
+    bool written = false;
+    try {
+        written = writePendingSave(kept_->path, kept_->document);
+    } catch (const WordError&) {
+        return; // still pending: written again when the document is let go
+    }
+    const std::optional<FileIdentity> now = FileIdentity::of(kept_->path);
+    if (!written || !now) {
+        kept_.reset(); // the file is somebody else's
+        return;
+    }
+    kept_->document.aheadOfFile = false;
+    kept_->document.written = *now;
 }
 
 void SavedDocumentShelf::letGoOfKept()
@@ -24,7 +43,8 @@ void SavedDocumentShelf::letGoOfKept()
     if (!kept_)
         return;
     try {
-        writePendingSave(kept_->path, kept_->document);
+        if (kept_->document.aheadOfFile)
+            writePendingSave(kept_->path, kept_->document);
     } catch (const WordError&) {
         // The file keeps the last save that reached it; nobody is left to tell.
     }

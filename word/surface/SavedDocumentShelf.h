@@ -9,9 +9,9 @@
 //
 // A kept document may be ahead of its file: a scratch document saved again over the file it was
 // taken from stays in memory (see EngineDocument::Save), and its file still holds an earlier,
-// complete save. That save is written when the document leaves the shelf for good: another
-// document takes its place, or the shelf ends with its launcher. It is never written over a file
-// that somebody else changed or removed in the meantime.
+// complete save. That save is written when asked for (a run's gathering is complete) or when the
+// document leaves the shelf for good: another document takes its place, or the shelf ends with
+// its launcher. It is never written over a file that somebody else changed or removed since.
 
 #include "word/import/FragmentImporter.h"
 #include "word/model/Sections.h"
@@ -49,10 +49,14 @@ public:
     // The document kept for `path`, taken off the shelf, while the file is unchanged since it was
     // written. A kept document whose file changed is let go, its pending save with it.
     std::optional<Document> take(const std::string& path);
+    // Writes the kept document's pending save, which then stays kept as its file's content. A
+    // failure leaves the save pending.
+    void writePendingSave();
 
-    // Writes `document`'s pending save to `path` when the file there is still the one it wrote.
-    // Throws WordError (stage Save); the file is then as it was.
-    static void writePendingSave(const std::string& path, const Document& document);
+    // Writes `document`'s pending save to `path` when the file there is still the one it wrote;
+    // returns whether the file now holds the document. Throws WordError (stage Save); the file is
+    // then as it was.
+    static bool writePendingSave(const std::string& path, const Document& document);
 
 private:
     struct Kept {

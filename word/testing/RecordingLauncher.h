@@ -20,6 +20,8 @@ public:
     std::unique_ptr<WordInstance> attachRunning() override;
     // Recorded as "prepare(MASTER,N)" for N documents.
     PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents) override;
+    // Passed on, not recorded: no word-processor call.
+    void writePendingSaves() override { inner_.writePendingSaves(); }
 
     const std::vector<std::string>& calls() const;
     void clearCalls();

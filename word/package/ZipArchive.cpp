@@ -2,10 +2,12 @@
 
 #include "word/WordError.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace word {
 
@@ -104,10 +106,53 @@ void ZipReader::checkDeclaredSize(const ZipEntry& entry, std::uint64_t maxBytes,
         throw tooLarge(entry, limit);
 }
 
+namespace {
+
+// One decompressor for each thread that reads packages.
+libdeflate_decompressor& threadDecompressor()
+{
+    struct Free {
+        void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+    };
+    thread_local std::unique_ptr<libdeflate_decompressor, Free> decompressor(libdeflate_alloc_decompressor());
+    if (!decompressor)
+        throw std::bad_alloc();
+    return *decompressor;
+}
+
+} // namespace
+
+std::optional<std::string> ZipReader::inflateWhole(const ZipEntry& entry) const
+{
+    std::string compressed;
+    compressed.reserve(static_cast<std::size_t>(entry.compressedSize));
+    try {
+        readCompressed(entry, [&](const char* chunk, std::size_t size) { compressed.append(chunk, size); });
+    } catch (const WordError&) {
+        return std::nullopt;
+    }
+    std::string data(static_cast<std::size_t>(entry.declaredSize), '\0');
+    std::size_t actual = 0;
+    const libdeflate_result result = libdeflate_deflate_decompress(&threadDecompressor(), compressed.data(), compressed.size(),
+                                                                   data.data(), data.size(), &actual);
+    if (result != LIBDEFLATE_SUCCESS || actual != data.size()
+        || libdeflate_crc32(0, data.data(), data.size()) != entry.crc)
+        return std::nullopt;
+    return data;
+}
+
 std::string ZipReader::read(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio) const
 {
     checkDeclaredSize(entry, maxBytes, maxRatio);
     const std::uint64_t limit = inflateLimit(entry, maxBytes, maxRatio);
+
+    // The usual case at once, into a buffer of the size the directory gives: a part whose data
+    // does not fill it exactly, with the directory's checksum, is read again as a stream, which
+    // holds every limit while it inflates and names what is wrong.
+    if (entry.method == ZIP_CM_DEFLATE) {
+        if (std::optional<std::string> whole = inflateWhole(entry))
+            return std::move(*whole);
+    }
 
     std::string data;
     data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(entry.declaredSize, limit)));

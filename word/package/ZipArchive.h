@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -53,6 +54,9 @@ public:
     void readCompressed(const ZipEntry& entry, const PutFunction& put) const;
 
 private:
+    // The entry inflated in one go (its declared size is within the limits), or nothing when its
+    // data does not inflate to exactly that size with the directory's checksum.
+    std::optional<std::string> inflateWhole(const ZipEntry& entry) const;
     static std::uint64_t inflateLimit(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio);
     WordError tooLarge(const ZipEntry& entry, std::uint64_t limit) const;
     // Hands the entry's data to `put` in pieces, inflated or (ZIP_FL_COMPRESSED) as stored.

@@ -144,6 +144,13 @@ public:
     // their files, for whoever reads those files next. A save that cannot be written stays
     // pending; nothing is thrown.
     virtual void writePendingSaves() {}
+    // Lets the engine read `documents` on `workers` threads of its own ahead of the run, which
+    // then opens them one after the other in this order; what it opens is the same either way.
+    virtual void readAhead(const std::vector<std::string>& documents, unsigned workers)
+    {
+        (void)documents;
+        (void)workers;
+    }
 };
 
 } // namespace word

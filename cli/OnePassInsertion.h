@@ -24,6 +24,9 @@ struct InsertionJob {
     word::Orientation orientation = word::Orientation::Portrait;
     // Empty: save the master in place.
     std::string outputPath;
+    // Threads in all, the importing one included: the others read documents ahead. 0: one per
+    // processor. The result is the same for every count.
+    unsigned threads = 1;
 };
 
 // Called before each document is read (how many are done, how many in all, the document's path),

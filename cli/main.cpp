@@ -53,6 +53,7 @@ int run(const cli::InsertRequest& request)
     job.pageBreaks = request.pageBreaks;
     job.orientation = request.orientation;
     job.outputPath = request.outputPath;
+    job.threads = request.threads;
 
     cli::ProgressLine progress(stderr, request.forceProgress);
     const auto onDocument = [&](std::size_t done, std::size_t total, const std::string& path) {

@@ -38,6 +38,8 @@ struct SaveOptions {
     Durability durability = Durability::Synced;
     // How bytes reach the file; empty means ::write. Tests pass one that fails part way.
     WriteFunction write;
+    // Threads that deflate large parts; the bytes written are the same for any number.
+    unsigned threads = 1;
 };
 
 namespace reltype {

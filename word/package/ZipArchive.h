@@ -74,7 +74,9 @@ private:
 // limits (4 GiB, 65,535 entries), which would need ZIP64, are refused.
 class ZipWriter {
 public:
-    explicit ZipWriter(ByteOutput& out);
+    // Up to `threads` threads deflate a large entry; the archive's bytes are the same for any
+    // number.
+    explicit ZipWriter(ByteOutput& out, unsigned threads = 1);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
@@ -95,6 +97,7 @@ private:
                   std::uint64_t compressedSize, std::uint64_t size);
 
     ByteOutput& out_;
+    unsigned threads_;
     std::vector<Written> written_;
     std::unordered_set<std::string> names_;
     bool finished_ = false;

@@ -7,6 +7,7 @@
 #include "word/surface/ReadAhead.h"
 #include "word/WordError.h"
 
+#include <algorithm>
 #include <set>
 
 namespace word {
@@ -89,6 +90,7 @@ DocumentOpener::Opened DocumentOpener::open(const std::string& path)
 void DocumentOpener::readAhead(std::vector<std::string> documents, unsigned workers, std::size_t window)
 {
     readAhead_.reset();
+    saveThreads_ = workers + 1;
     if (workers > 0)
         readAhead_ = std::make_unique<ReadAhead>(std::move(documents), workers, window);
 }
@@ -201,8 +203,10 @@ void DocumentOpener::forget(const ConvertedBatch* batch)
     }
 }
 
-void DocumentOpener::save(const Package& package, const std::string& path, SaveFormat format, const SaveOptions& options)
+void DocumentOpener::save(const Package& package, const std::string& path, SaveFormat format, const SaveOptions& given)
 {
+    SaveOptions options = given;
+    options.threads = std::max(options.threads, saveThreads_);
     if (format == SaveFormat::Docx) {
         package.saveFile(path, options);
         return;

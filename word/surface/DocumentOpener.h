@@ -39,7 +39,8 @@ public:
 
     // Reads `documents` ahead of their turn on `workers` threads, at most `window` of them
     // waiting; open() takes each from there when it is asked for the next of them. Replaces
-    // an earlier read-ahead; no workers ends it.
+    // an earlier read-ahead; no workers ends it. From then on, saves deflate large parts on
+    // `workers` + 1 threads.
     void readAhead(std::vector<std::string> documents, unsigned workers, std::size_t window);
 
     // Recognises the master and every document, and converts those that need the converter in
@@ -66,6 +67,7 @@ private:
     std::shared_ptr<DocumentConverter> converter_;
     std::map<std::string, Prepared> prepared_;
     std::unique_ptr<ReadAhead> readAhead_;
+    unsigned saveThreads_ = 1;
 };
 
 } // namespace word

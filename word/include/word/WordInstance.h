@@ -145,7 +145,8 @@ public:
     // pending; nothing is thrown.
     virtual void writePendingSaves() {}
     // Lets the engine read `documents` on `workers` threads of its own ahead of the run, which
-    // then opens them one after the other in this order; what it opens is the same either way.
+    // then opens them one after the other in this order, and compress what it saves on as many
+    // more. What it opens and writes is the same either way.
     virtual void readAhead(const std::vector<std::string>& documents, unsigned workers)
     {
         (void)documents;

@@ -4,11 +4,20 @@ namespace word {
 
 namespace {
 
-// The main part, which every import reads whole. Other parts are left alone: one parsed here
-// would be written out again from its tree where the import copies it as it is.
-void parseMainPart(const Package& package)
+// What every import reads: the main part, parsed, and the parts it takes its styles, lists and
+// fonts from, inflated. Those are only inflated here: a part parsed here would be written out
+// again from its tree where the import copies it, and the import parses them its own way.
+void readMainParts(const Package& package)
 {
-    package.readXml(package.mainDocumentPart());
+    const std::string main = package.mainDocumentPart();
+    package.readXml(main);
+    std::vector<std::string> inflated = {Package::relationshipsPartName(main)};
+    for (const char* type : {reltype::Styles, reltype::Numbering, reltype::Theme})
+        inflated.push_back(package.relatedPart(main, type));
+    for (const std::string& part : inflated) {
+        if (!part.empty() && package.hasPart(part))
+            package.sharedBytes(part);
+    }
 }
 
 } // namespace
@@ -80,7 +89,7 @@ ReadAhead::Slot ReadAhead::read(const std::string& path)
     slot.identity = FileIdentity::of(path);
     try {
         std::unique_ptr<Package> package = Package::openFile(path);
-        parseMainPart(*package);
+        readMainParts(*package);
         slot.package = std::move(package);
     } catch (...) {
         // Left to the opener, which reads the file again and reports what is wrong with it.

@@ -425,16 +425,11 @@ void ZipWriter::add(const std::string& name, const std::function<void(const PutF
 {
     const std::uint16_t method = level <= 0 ? kStored : kDeflated;
     const std::uint64_t offset = beginEntry(name, method);
-    uLong crc = crc32(0, nullptr, 0);
+    std::uint32_t crc = 0;
     std::uint64_t size = 0;
     std::uint64_t compressedSize = 0;
     auto checksum = [&](const char* data, std::size_t length) {
-        // crc32() takes at most 4 GiB at a time.
-        for (std::size_t done = 0; done < length;) {
-            const auto piece = static_cast<uInt>(std::min<std::size_t>(length - done, 1u << 30));
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(data + done), piece);
-            done += piece;
-        }
+        crc = libdeflate_crc32(crc, data, length);
         size += length;
     };
     if (method == kStored) {
@@ -452,7 +447,7 @@ void ZipWriter::add(const std::string& name, const std::function<void(const PutF
         deflater.finish();
         compressedSize = deflater.written();
     }
-    endEntry(name, method, offset, static_cast<std::uint32_t>(crc), compressedSize, size);
+    endEntry(name, method, offset, crc, compressedSize, size);
 }
 
 void ZipWriter::add(const std::string& name, const std::string& data, int level)

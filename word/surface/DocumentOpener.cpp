@@ -7,7 +7,6 @@
 #include "word/surface/ReadAhead.h"
 #include "word/WordError.h"
 
-#include <algorithm>
 #include <set>
 
 namespace word {
@@ -203,10 +202,8 @@ void DocumentOpener::forget(const ConvertedBatch* batch)
     }
 }
 
-void DocumentOpener::save(const Package& package, const std::string& path, SaveFormat format, const SaveOptions& given)
+void DocumentOpener::save(const Package& package, const std::string& path, SaveFormat format, const SaveOptions& options)
 {
-    SaveOptions options = given;
-    options.threads = std::max(options.threads, saveThreads_);
     if (format == SaveFormat::Docx) {
         package.saveFile(path, options);
         return;

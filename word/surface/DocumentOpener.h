@@ -39,9 +39,10 @@ public:
 
     // Reads `documents` ahead of their turn on `workers` threads, at most `window` of them
     // waiting; open() takes each from there when it is asked for the next of them. Replaces
-    // an earlier read-ahead; no workers ends it. From then on, saves deflate large parts on
-    // `workers` + 1 threads.
+    // an earlier read-ahead; no workers ends it. From then on, the documents' saves deflate
+    // large parts on `workers` + 1 threads (saveThreads).
     void readAhead(std::vector<std::string> documents, unsigned workers, std::size_t window);
+    unsigned saveThreads() const { return saveThreads_; }
 
     // Recognises the master and every document, and converts those that need the converter in
     // one batch. The conversions serve open() until the returned run ends.

@@ -153,7 +153,7 @@ void EngineDocument::writePendingSave()
     const std::optional<FileIdentity> now = FileIdentity::of(path_);
     if (!now || !(*now == *written_))
         return; // removed or replaced by somebody else: theirs stays
-    package_->saveFile(path_, saveOptions_);
+    package_->saveFile(path_, saveOptions());
     recordSave();
 }
 
@@ -208,6 +208,14 @@ pugi::xml_node EngineDocument::editableBody()
     return package_->xml(package_->mainDocumentPart()).document_element().child("w:body");
 }
 
+SaveOptions EngineDocument::saveOptions() const
+{
+    SaveOptions options = saveOptions_;
+    if (opener_)
+        options.threads = opener_->saveThreads();
+    return options;
+}
+
 void EngineDocument::requireOpen(const char* call) const
 {
     if (closed_)
@@ -243,11 +251,11 @@ void EngineDocument::Save()
     if (*saveFormat_ == SaveFormat::Docx) {
         if (keepSaveInMemory(path_))
             return;
-        package_->saveFile(path_, saveOptions_);
+        package_->saveFile(path_, saveOptions());
         recordSave();
         return;
     }
-    opener_->save(*package_, path_, *saveFormat_, saveOptions_);
+    opener_->save(*package_, path_, *saveFormat_, saveOptions());
     written_.reset(); // the file holds another format: never taken back as this package
     saveInMemory_ = false;
     changedSinceSave_ = false;
@@ -269,9 +277,9 @@ void EngineDocument::SaveAs(const std::string& path, SaveFormat format)
     if (path != path_)
         writePendingSave();
     if (format == SaveFormat::Docx)
-        package_->saveFile(path, saveOptions_);
+        package_->saveFile(path, saveOptions());
     else
-        opener_->save(*package_, path, format, saveOptions_);
+        opener_->save(*package_, path, format, saveOptions());
     path_ = path;
     const auto slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);

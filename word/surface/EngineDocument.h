@@ -98,6 +98,8 @@ private:
     std::string emptyHeaderFooter(bool footer);
     // Takes the package back from the clipboard before it changes: a copy stays as it was.
     void beforeChange();
+    // The options of a save now: the engine's thread count for compressing joins them.
+    SaveOptions saveOptions() const;
 
     std::shared_ptr<Package> package_;
     std::string path_;

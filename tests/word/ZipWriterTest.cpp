@@ -72,7 +72,7 @@ TEST_P(ZipWriterTest, ArchiveWrittenToAFileReadsBackEntryForEntry)
 INSTANTIATE_TEST_SUITE_P(Levels, ZipWriterTest, ::testing::Values(0, 1, 9),
                          [](const auto& info) { return info.param == 0 ? std::string("Stored") : "Deflated" + std::to_string(info.param); });
 
-// Large parts are deflated in blocks, on as many threads as the writer is given.
+// Large parts are deflated in blocks (of 256 KiB), on as many threads as the writer is given.
 struct LargePartCase {
     const char* name;
     std::size_t size;
@@ -117,9 +117,9 @@ TEST_P(LargePartTest, IsTheSameForAnyThreadCountAndReadsBackWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LargePartTest,
-                         ::testing::Values(LargePartCase{"WithinOneBlock", 700000},
-                                           LargePartCase{"ExactlyTwoBlocks", 2u << 20},
-                                           LargePartCase{"ManyBlocksAndAPiece", (7u << 20) + 12345}),
+                         ::testing::Values(LargePartCase{"WithinOneBlock", 200000},
+                                           LargePartCase{"ExactlyTwoBlocks", 512u << 10},
+                                           LargePartCase{"ManyBlocksAndAPiece", (3u << 20) + 12345}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ZipWriter, CopiedEntryKeepsItsCompressedDataAndChecksum)

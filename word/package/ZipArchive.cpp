@@ -330,7 +330,7 @@ public:
     std::uint64_t written() const { return written_; }
 
 private:
-    static constexpr std::size_t kBlockSize = 1u << 20;
+    static constexpr std::size_t kBlockSize = 256u << 10;
     static constexpr std::size_t kWindow = 32u << 10; // what deflate can look back
 
     void submit(bool last)

@@ -3,6 +3,7 @@
 #include "TessolvaneVersion.h"
 #include "word/DocumentFormat.h"
 
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -31,6 +32,15 @@ const std::map<std::string, Switch>& switches()
     return table;
 }
 
+unsigned parseThreads(const std::string& value)
+{
+    unsigned threads = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), threads);
+    if (error != std::errc() || end != value.data() + value.size() || threads < 1 || threads > 256)
+        throw UsageError("--threads takes a number of threads from 1 to 256, not \"" + value + "\"");
+    return threads;
+}
+
 const std::map<std::string, ValueOption>& valueOptions()
 {
     static const std::map<std::string, ValueOption> table = {
@@ -38,6 +48,7 @@ const std::map<std::string, ValueOption>& valueOptions()
         {"-e", [](InsertRequest& r, const std::string& v) { r.extension = v; }},
         {"--output", [](InsertRequest& r, const std::string& v) { r.outputPath = v; }},
         {"-o", [](InsertRequest& r, const std::string& v) { r.outputPath = v; }},
+        {"--threads", [](InsertRequest& r, const std::string& v) { r.threads = parseThreads(v); }},
     };
     return table;
 }
@@ -146,6 +157,8 @@ Options:
   -o, --output FILE     write the result to FILE and leave MASTER unchanged; FILE's
                         extension gives the format: .docx, .docm, .dotx, .dotm, or
                         through LibreOffice .doc, .dot, .rtf, .odt, .ott, .fodt, .pdf
+      --threads N       read documents on N threads in all (default: one per
+                        processor); the result is the same for every N
   -n, --dry-run         list the documents that would be inserted, in order, check
                         that each can be read (converting those that need it) and
                         that MARKER occurs in MASTER, and write nothing

@@ -19,6 +19,8 @@ struct InsertRequest {
     word::Orientation orientation = word::Orientation::Portrait;
     // Where the result goes; empty means the master itself, changed in place.
     std::string outputPath;
+    // Threads that read the documents, the importing one included; 0: one per processor.
+    unsigned threads = 0;
     bool dryRun = false;
     bool forceProgress = false;
     bool showHelp = false;

@@ -4,7 +4,9 @@
 #include "insertion/InsertionSteps.h"
 #include "word/WordError.h"
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace cli {
 
@@ -118,6 +120,8 @@ std::vector<word::Warning> insertInOnePass(word::Launcher& launcher, word::Clipb
                                          const ProgressCallback& progress)
 {
     OnePass pass(launcher, clipboard, job);
+    const unsigned threads = job.threads ? job.threads : std::max(1u, std::thread::hardware_concurrency());
+    launcher.readAhead(job.documents, threads - 1);
     try {
         insertion::MarkerPosition master = openAtMarker(pass, job.masterPath, job.marker);
         {

@@ -26,6 +26,9 @@ struct InsertionJob {
     std::string outputPath;
     // The format of outputPath (saveFormatForPath).
     word::SaveFormat outputFormat = word::SaveFormat::Docx;
+    // Threads in all, the importing one included: the others read documents ahead. 0: one per
+    // processor. The result is the same for every count.
+    unsigned threads = 1;
 };
 
 // Called before each document is read (how many are done, how many in all, the document's path),

@@ -76,6 +76,7 @@ int run(const cli::InsertRequest& request)
     job.outputPath = request.outputPath;
     if (!inPlace)
         job.outputFormat = *word::saveFormatForPath(request.outputPath); // checked with the arguments
+    job.threads = request.threads;
 
     cli::ProgressLine progress(stderr, request.forceProgress);
     const auto onDocument = [&](std::size_t done, std::size_t total, const std::string& path) {

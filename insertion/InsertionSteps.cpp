@@ -59,6 +59,8 @@ int InsertionSteps::gatherDocuments(Statements& run, const std::string& temporar
 
         run.step(138, [&] { hooks.busy(); });
     }
+    // The gathered document is complete: its file holds all of it from here on, whoever reads it.
+    context_.launcher.writePendingSaves();
     return documentsRead;
 }
 

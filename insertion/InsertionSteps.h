@@ -43,8 +43,8 @@ public:
 
     // Statements 112 to 140: every listed document, in list order, copied and gathered into
     // `temporaryPath`, with progress, a yield and the busy pointer for each. The list is read
-    // anew at every position, as it may change while the run yields. Returns how many documents
-    // could be read.
+    // anew at every position, as it may change while the run yields. The temporary document's
+    // file holds everything gathered on return. Returns how many documents could be read.
     int gatherDocuments(Statements& run, const std::string& temporaryPath);
 
     // Statements 142 to 150: a new instance opens the master, finds the first occurrence of the

@@ -3,12 +3,20 @@
 // a private MIME type (the bytes of a self-contained word-processing package) with its plain text
 // beside it, so other programs can paste the text. Content that other programs put on the
 // clipboard is never read as a fragment.
+//
+// A copy made in this program offers the copied package itself: its bytes and plain text are
+// made when somebody asks for them (another program, or a paste from content()), and a paste in
+// this program takes the package as it is, while the desktop's clipboard still holds that copy.
 
 #include "word/Clipboard.h"
 
+#include <QPointer>
 #include <QString>
 
+#include <memory>
+
 class QClipboard;
+class QMimeData;
 
 namespace tessolvane::run {
 
@@ -25,8 +33,18 @@ public:
     void setContent(word::ClipboardContent content) override;
     std::optional<word::ClipboardContent> content() const override;
 
+    bool keepsPackages() const override { return true; }
+    void setPackage(std::shared_ptr<const word::Package> package) override;
+    std::shared_ptr<const word::Package> package() const override;
+    void releasePackage(const word::Package& package) override;
+
 private:
+    class OfferedPackage;
+    // Our offer, while the desktop's clipboard still holds it.
+    OfferedPackage* currentOffer() const;
+
     QClipboard* clipboard_;
+    QPointer<QMimeData> offered_;
 };
 
 } // namespace tessolvane::run

@@ -113,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DocumentMissing", {}, {"master.docx", kMarker, "one.docx", "gone.docx"}, 4, "gone.docx"},
         FailureCase{"DocumentNotADocument", {}, {"master.docx", kMarker, "one.docx", "not-a-document.docx"}, 4,
                     "not-a-document.docx"},
+        FailureCase{"DocumentNotADocumentAmongDocumentsReadAhead", {},
+                    {"--threads", "3", "master.docx", kMarker, "one.docx", "two.docx", "not-a-document.docx", "three.docx"},
+                    4, "not-a-document.docx"},
+        FailureCase{"ThreadsZero", {}, {"--threads", "0", "master.docx", kMarker, "one.docx"}, 2,
+                    "--threads takes a number of threads from 1 to 256"},
+        FailureCase{"ThreadsNotANumber", {}, {"--threads", "all", "master.docx", kMarker, "one.docx"}, 2,
+                    "--threads takes a number of threads from 1 to 256"},
         FailureCase{"DocumentEmptyFile", [](const fs::path& w) { std::ofstream(w / "empty.docx"); },
                     {"master.docx", kMarker, "empty.docx"}, 4, "empty.docx"},
         FailureCase{"MasterMissing", {}, {"gone.docx", kMarker, "one.docx"}, 4, "gone.docx"},
@@ -170,6 +177,21 @@ TEST_F(ProgramTest, OutputLeavesTheMasterUntouched)
     // Documents with the master's page continue on the same page.
     EXPECT_EQ(readBack(path("out.docx")),
               masterAround(join({kOne, kTwo, kThree}), {kNewPage, kSamePage, kSamePage, kSamePage, kSamePage}));
+}
+
+TEST_F(ProgramTest, ThreadCountLeavesTheOutputByteForByteTheSame)
+{
+    const std::vector<std::string> documents = {"one.docx", "two.docx", "three.docx", "two.docx", "one.docx", "three.docx"};
+    std::map<std::string, std::string> outputs;
+    for (const std::string threads : {"1", "2", "5"}) {
+        std::vector<std::string> arguments = {"--threads", threads, "-b", "-o", "out-" + threads + ".docx", "master.docx", kMarker};
+        arguments.insert(arguments.end(), documents.begin(), documents.end());
+        const ProgramResult result = insert(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        outputs[threads] = readBytes(path("out-" + threads + ".docx"));
+    }
+    EXPECT_EQ(outputs["2"], outputs["1"]);
+    EXPECT_EQ(outputs["5"], outputs["1"]);
 }
 
 TEST_F(ProgramTest, InPlaceWithPageBreaksBetweenDocumentsOnly)

@@ -38,6 +38,8 @@ CASES = [
     ("DocumentsWithAJoinedExtension", "tessolvane-insert --extension=txt a.docx MARK ", ["notes.txt", "sub"], []),
     ("DocumentsOfEveryExtension", "tessolvane-insert -e '*' a.docx MARK ", EVERYTHING, []),
     ("OptionValueIsNoPositional", "tessolvane-insert a.docx -o out.docx ", [], []),
+    ("ThreadCountIsNoPositional", "tessolvane-insert --threads 2 a.docx MARK ", DOCUMENTS, []),
+    ("ThreadCountIsNotAFile", "tessolvane-insert --threads ", [], []),
     ("AfterDoubleDashDashesAreNames", "tessolvane-insert -- a.docx MARK -", ["-dash.docx"], []),
 ]
 

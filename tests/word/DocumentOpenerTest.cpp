@@ -172,6 +172,57 @@ TEST_F(DocumentOpenerTest, AFileChangedSinceItWasPreparedIsConvertedAgain)
     EXPECT_EQ(converter->batches[1], std::vector<std::string>{rtf});
 }
 
+// What a document opens as, or the message it fails with.
+std::string openedOrFailure(Launcher& launcher, const std::string& path)
+{
+    try {
+        auto instance = launcher.start();
+        return instance->documents().Open(path).range()->text();
+    } catch (const WordError& error) {
+        return std::string("failed: ") + error.what();
+    }
+}
+
+TEST_F(DocumentOpenerTest, DocumentsReadAheadOpenAsTheyWouldOneByOne)
+{
+    const std::vector<std::string> documents = {
+        formatsFixture("inserted.docx"), formatsFixture("rtf_document.rtf"), formatsFixture("text_document.txt"),
+        scratch.file("missing.docx"), formatsFixture("inserted.docx"), formatsFixture("doc_document.doc")};
+    InMemoryClipboard oneByOneClipboard;
+    EngineLauncher oneByOne(oneByOneClipboard);
+    oneByOne.setConverter(converter);
+
+    launcher.readAhead(documents, 2);
+    for (const std::string& document : documents)
+        EXPECT_EQ(openedOrFailure(launcher, document), openedOrFailure(oneByOne, document)) << document;
+}
+
+TEST_F(DocumentOpenerTest, ADocumentOpenedOutOfTurnOpensAndTheOthersStillDo)
+{
+    const std::string first = formatsFixture("inserted.docx");
+    const std::string second = formatsFixture("text_document.txt");
+    const std::string expectedFirst = openedText(first);
+    const std::string expectedSecond = openedText(second);
+
+    launcher.readAhead({first, second}, 1);
+    EXPECT_EQ(openedText(second), expectedSecond);
+    EXPECT_EQ(openedText(first), expectedFirst);
+    EXPECT_EQ(openedText(second), expectedSecond);
+}
+
+TEST_F(DocumentOpenerTest, ADocumentChangedAfterItWasReadAheadOpensAsItIsNow)
+{
+    const std::string document = copyOf("inserted.docx");
+    const std::string replacement = formatsFixture("text_document.txt");
+    const std::string expected = openedText(replacement);
+
+    // Taking the first waits for its read; the second is usually read by then too.
+    launcher.readAhead({document, document}, 1);
+    openedText(document);
+    wordtest::writeFile(document, wordtest::readFile(replacement));
+    EXPECT_EQ(openedText(document), expected);
+}
+
 TEST_F(DocumentOpenerTest, FailuresAreToldBeforeTheRunInOrderTheMasterFirst)
 {
     const std::string failing = formatsFixture("odt_document.odt");

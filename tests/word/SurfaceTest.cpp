@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
 
 using namespace word;
 using wordtest::fixture;
@@ -170,13 +173,13 @@ TEST(Clipboard, PastingOnceTakesTheCopyOffTheClipboardAndPastesItWhole)
 // The gathering document is saved as a scratch file and opened again for every document: an
 // unchanged one comes back from memory, but only while its file is the one written.
 class ScratchShelf : public ::testing::Test {
-protected:
+public:
     // A new scratch document holding `text`, saved as `path` by an instance that then ends;
     // with `changeAfterSaving`, a page break is added after the save and never saved.
     void saveScratchDocument(const std::string& path, const std::string& text, bool changeAfterSaving = false)
     {
         clipboard.setContent(ClipboardContent{nullptr, text, ""});
-        auto word = launcher.start();
+        auto word = launcher->start();
         Document& document = word->documents().Add();
         word->selection().EndKey(UnitStory, 0);
         word->selection().PasteAndFormat(0);
@@ -186,15 +189,35 @@ protected:
             word->selection().InsertBreak(BreakPage);
         word->Quit();
     }
+    // Opens the scratch document `path` again, appends `text` and saves it over its file.
+    void appendAndSave(const std::string& path, const std::string& text)
+    {
+        auto word = launcher->start();
+        Document& document = word->documents().Open(path);
+        word->selection().EndKey(UnitStory, 0);
+        clipboard.setContent(ClipboardContent{nullptr, text, ""});
+        word->selection().PasteAndFormat(0);
+        document.setScratch();
+        document.SaveAs(path);
+        word->Quit();
+    }
+    // The paragraphs of the file as python-docx reads them.
+    static std::vector<std::string> paragraphsInFile(const std::string& path)
+    {
+        std::vector<std::string> texts;
+        for (const std::string& line : wordtest::linesStartingWith(wordtest::readWithPythonDocx(path), "P|"))
+            texts.push_back(line.substr(line.rfind('|') + 1));
+        return texts;
+    }
     std::string textOpened(const std::string& path)
     {
-        auto word = launcher.start();
+        auto word = launcher->start();
         return word->documents().Open(path).range()->text();
     }
 
     wordtest::ScratchFolder scratch;
     InMemoryClipboard clipboard;
-    EngineLauncher launcher{clipboard};
+    std::unique_ptr<EngineLauncher> launcher = std::make_unique<EngineLauncher>(clipboard);
 };
 
 TEST_F(ScratchShelf, ReopenedDocumentIsTheOneSavedAndCanBeSavedAgain)
@@ -202,7 +225,7 @@ TEST_F(ScratchShelf, ReopenedDocumentIsTheOneSavedAndCanBeSavedAgain)
     const std::string path = scratch.file("temp.doc");
     saveScratchDocument(path, "first");
     {
-        auto word = launcher.start();
+        auto word = launcher->start();
         Document& document = word->documents().Open(path);
         EXPECT_EQ(document.range()->text(), "first\r");
         word->selection().EndKey(UnitStory, 0);
@@ -232,3 +255,96 @@ TEST_F(ScratchShelf, ChangesMadeAfterTheSaveAreNotKept)
     saveScratchDocument(path, "saved", /*changeAfterSaving=*/true);
     EXPECT_EQ(textOpened(path), "saved\r");
 }
+
+// Saving the gathering document again over its own file keeps the save in memory: a run's
+// steps cost what they add, not what the document already holds. The file keeps the first save,
+// complete, until the engine lets go of the document.
+TEST_F(ScratchShelf, SaveOverItsOwnFileStaysInMemoryWhileTheDocumentIsKept)
+{
+    const std::string path = scratch.file("temp.doc");
+    saveScratchDocument(path, "first");
+    const std::string firstSave = wordtest::readFile(path);
+
+    appendAndSave(path, "second");
+
+    EXPECT_EQ(wordtest::readFile(path), firstSave);
+    EXPECT_EQ(textOpened(path), "first\rsecond\r");
+}
+
+struct PendingSaveCase {
+    const char* name;
+    // What happens after the second save, which stayed in memory.
+    std::function<void(ScratchShelf& test, const std::string& path)> then;
+};
+
+class PendingSaveReachesTheFile : public ScratchShelf, public ::testing::WithParamInterface<PendingSaveCase> {};
+
+TEST_P(PendingSaveReachesTheFile, WhenTheEngineLetsGoOfTheDocument)
+{
+    const std::string path = scratch.file("temp.doc");
+    saveScratchDocument(path, "first");
+    appendAndSave(path, "second");
+
+    GetParam().then(*this, path);
+
+    EXPECT_EQ(paragraphsInFile(path), (std::vector<std::string>{"first", "second"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, PendingSaveReachesTheFile,
+    ::testing::Values(
+        PendingSaveCase{"LauncherEnds", [](ScratchShelf& test, const std::string&) { test.launcher.reset(); }},
+        PendingSaveCase{"LauncherAskedToWrite", [](ScratchShelf& test, const std::string&) { test.launcher->writePendingSaves(); }},
+        PendingSaveCase{"AnotherDocumentIsKept",
+                        [](ScratchShelf& test, const std::string&) { test.saveScratchDocument(test.scratch.file("other.doc"), "other"); }},
+        // A reader that opens it and closes it unchanged, as the run's copy of the gathered content does.
+        PendingSaveCase{"ReaderClosesIt",
+                        [](ScratchShelf& test, const std::string& path) {
+                            auto word = test.launcher->start();
+                            Document& document = word->documents().Open(path);
+                            document.range()->Copy();
+                            document.Close();
+                            word->Quit();
+                        }},
+        PendingSaveCase{"SavedUnderAnotherName",
+                        [](ScratchShelf& test, const std::string& path) {
+                            auto word = test.launcher->start();
+                            word->documents().Open(path).SaveAs(test.scratch.file("renamed.doc"));
+                            word->Quit();
+                        }}),
+    [](const ::testing::TestParamInfo<PendingSaveCase>& info) { return std::string(info.param.name); });
+
+struct ForeignChangeCase {
+    const char* name;
+    std::function<void(const std::string& path)> change; // what another program does to the file
+    bool fileStays;
+};
+
+class PendingSaveYields : public ScratchShelf, public ::testing::WithParamInterface<ForeignChangeCase> {};
+
+// A file that another program removed or replaced while a save of ours waited is theirs: the
+// save is dropped, and the run goes on from what the file holds.
+TEST_P(PendingSaveYields, ToAFileChangedByAnotherProgram)
+{
+    const std::string path = scratch.file("temp.doc");
+    saveScratchDocument(path, "first");
+    appendAndSave(path, "second");
+    GetParam().change(path);
+    const bool existed = std::filesystem::exists(path);
+    const std::string before = existed ? wordtest::readFile(path) : "";
+
+    launcher.reset();
+
+    ASSERT_EQ(std::filesystem::exists(path), GetParam().fileStays);
+    if (existed) {
+        EXPECT_EQ(wordtest::readFile(path), before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PendingSaveYields,
+    ::testing::Values(ForeignChangeCase{"Removed", [](const std::string& path) { std::filesystem::remove(path); }, false},
+                      ForeignChangeCase{"Replaced",
+                                        [](const std::string& path) { wordtest::writeFile(path, wordtest::readFile(fixture("alpha.docx"))); },
+                                        true}),
+    [](const ::testing::TestParamInfo<ForeignChangeCase>& info) { return std::string(info.param.name); });

@@ -72,6 +72,56 @@ TEST_P(ZipWriterTest, ArchiveWrittenToAFileReadsBackEntryForEntry)
 INSTANTIATE_TEST_SUITE_P(Levels, ZipWriterTest, ::testing::Values(0, 1, 9),
                          [](const auto& info) { return info.param == 0 ? std::string("Stored") : "Deflated" + std::to_string(info.param); });
 
+// Large parts are deflated in blocks (of 256 KiB), on as many threads as the writer is given.
+struct LargePartCase {
+    const char* name;
+    std::size_t size;
+};
+
+class LargePartTest : public ::testing::TestWithParam<LargePartCase> {};
+
+TEST_P(LargePartTest, IsTheSameForAnyThreadCountAndReadsBackWhole)
+{
+    // Text that repeats at distances of up to a few blocks, as a long document's does, with
+    // noise so that it does not compress to nothing.
+    std::mt19937 random(11);
+    const std::string phrase = "<w:p><w:r><w:t>annual budget review committee proposal</w:t></w:r></w:p>";
+    std::string data;
+    while (data.size() < GetParam().size)
+        data += std::uniform_int_distribution<int>(0, 4)(random) == 0 ? std::to_string(random()) : phrase;
+    data.resize(GetParam().size);
+
+    wordtest::ScratchFolder scratch;
+    std::map<unsigned, std::string> archives;
+    for (unsigned threads : {1u, 2u, 5u}) {
+        const std::string path = scratch.file("archive-" + std::to_string(threads) + ".zip");
+        writeFileAtomically(path, [&](ByteOutput& out) {
+            ZipWriter writer(out, threads);
+            writer.add("word/document.xml", [&data](const PutFunction& put) {
+                for (std::size_t at = 0; at < data.size(); at += 100000)
+                    put(data.data() + at, std::min<std::size_t>(100000, data.size() - at));
+            }, 6);
+            writer.finish();
+        });
+        archives[threads] = wordtest::readFile(path);
+    }
+    EXPECT_TRUE(archives[2] == archives[1]);
+    EXPECT_TRUE(archives[5] == archives[1]);
+    EXPECT_LT(archives[1].size(), data.size() / 3) << "the blocks compress as well as one stream, nearly";
+
+    const std::string path = scratch.file("archive-2.zip");
+    EXPECT_EQ(wordtest::readZipWithPython(path),
+              (std::vector<std::string>{"word/document.xml|" + std::to_string(data.size()), "checksums ok"}));
+    ZipReader zip(std::make_shared<const std::string>(archives[2]), path);
+    EXPECT_TRUE(zip.read(zip.entries().at(0), 1u << 30, 1000) == data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LargePartTest,
+                         ::testing::Values(LargePartCase{"WithinOneBlock", 200000},
+                                           LargePartCase{"ExactlyTwoBlocks", 512u << 10},
+                                           LargePartCase{"ManyBlocksAndAPiece", (3u << 20) + 12345}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ZipWriter, CopiedEntryKeepsItsCompressedDataAndChecksum)
 {
     StringOutput first;

@@ -42,6 +42,8 @@ struct SaveOptions {
     // Saving over the file a document was read from: its identity then, so that a file another
     // program saved in the meantime is kept (see writeFileAtomically).
     std::optional<FileIdentity> unchangedSince;
+    // Threads that deflate large parts; the bytes written are the same for any number.
+    unsigned threads = 1;
 };
 
 namespace reltype {

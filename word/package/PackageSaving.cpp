@@ -67,7 +67,7 @@ void Package::saveFile(const std::string& path, const SaveOptions& options) cons
 
 void Package::writeArchive(const SaveOptions& options, ByteOutput& out) const
 {
-    ZipWriter writer(out);
+    ZipWriter writer(out, options.threads);
     FilesReadAgain elsewhere;
     const int level = options.compressionLevel;
     auto addTree = [&](const std::string& entryName, const pugi::xml_document& tree) {

@@ -2,10 +2,15 @@
 
 #include "word/WordError.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <deque>
+#include <future>
+#include <memory>
+#include <string_view>
 
 namespace word {
 
@@ -104,10 +109,53 @@ void ZipReader::checkDeclaredSize(const ZipEntry& entry, std::uint64_t maxBytes,
         throw tooLarge(entry, limit);
 }
 
+namespace {
+
+// One decompressor for each thread that reads packages.
+libdeflate_decompressor& threadDecompressor()
+{
+    struct Free {
+        void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+    };
+    thread_local std::unique_ptr<libdeflate_decompressor, Free> decompressor(libdeflate_alloc_decompressor());
+    if (!decompressor)
+        throw std::bad_alloc();
+    return *decompressor;
+}
+
+} // namespace
+
+std::optional<std::string> ZipReader::inflateWhole(const ZipEntry& entry) const
+{
+    std::string compressed;
+    compressed.reserve(static_cast<std::size_t>(entry.compressedSize));
+    try {
+        readCompressed(entry, [&](const char* chunk, std::size_t size) { compressed.append(chunk, size); });
+    } catch (const WordError&) {
+        return std::nullopt;
+    }
+    std::string data(static_cast<std::size_t>(entry.declaredSize), '\0');
+    std::size_t actual = 0;
+    const libdeflate_result result = libdeflate_deflate_decompress(&threadDecompressor(), compressed.data(), compressed.size(),
+                                                                   data.data(), data.size(), &actual);
+    if (result != LIBDEFLATE_SUCCESS || actual != data.size()
+        || libdeflate_crc32(0, data.data(), data.size()) != entry.crc)
+        return std::nullopt;
+    return data;
+}
+
 std::string ZipReader::read(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio) const
 {
     checkDeclaredSize(entry, maxBytes, maxRatio);
     const std::uint64_t limit = inflateLimit(entry, maxBytes, maxRatio);
+
+    // The usual case at once, into a buffer of the size the directory gives: a part whose data
+    // does not fill it exactly, with the directory's checksum, is read again as a stream, which
+    // holds every limit while it inflates and names what is wrong.
+    if (entry.method == ZIP_CM_DEFLATE) {
+        if (std::optional<std::string> whole = inflateWhole(entry))
+            return std::move(*whole);
+    }
 
     std::string data;
     data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(entry.declaredSize, limit)));
@@ -214,56 +262,113 @@ std::uint32_t checkedU32(std::uint64_t value, const std::string& what)
     return static_cast<std::uint32_t>(value);
 }
 
-// Deflates what it is handed into `out`, as raw deflate data (no zlib header).
-class Deflater {
-public:
-    Deflater(ByteOutput& out, int level)
-        : out_(out)
-    {
-        if (deflateInit2(&stream_, std::clamp(level, 1, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw WordError(WordError::Stage::Save, "package", "cannot start compressing (out of memory)");
+// One block of a part deflated on its own, as raw deflate data: primed with the data before it
+// (`dictionary`), and ending on a byte boundary without closing the stream, unless it is the
+// part's last block, which closes it.
+std::string deflateBlock(std::string_view dictionary, std::string_view data, int level, bool last)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw WordError(WordError::Stage::Save, "package", "cannot start compressing (out of memory)");
+    std::string out;
+    try {
+        if (!dictionary.empty())
+            deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.data()), static_cast<uInt>(dictionary.size()));
+        // The bound holds for a finished stream; a sync flush adds at most a few bytes more.
+        out.resize(deflateBound(&stream, static_cast<uLong>(data.size())) + 64);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        stream.avail_in = static_cast<uInt>(data.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = static_cast<uInt>(out.size());
+        const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        if (result != (last ? Z_STREAM_END : Z_OK) || stream.avail_in != 0)
+            throw WordError(WordError::Stage::Save, "package", "compressing failed");
+        out.resize(stream.total_out);
+    } catch (...) {
+        deflateEnd(&stream);
+        throw;
     }
-    ~Deflater() { deflateEnd(&stream_); }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
+    deflateEnd(&stream);
+    return out;
+}
+
+// Deflates what it is handed into `out` as raw deflate data (no zlib header), in blocks of a
+// fixed size, each compressed on its own and primed with the 32 KiB before it (the technique
+// of parallel gzip): joined in order, the blocks are one deflate stream. Up to `threads` blocks
+// are compressed at a time; the bytes are the same for any number of threads, since the blocks
+// depend on the data alone. A part smaller than a block is one block, as one stream would be.
+class BlockDeflater {
+public:
+    BlockDeflater(ByteOutput& out, int level, unsigned threads)
+        : out_(out)
+        , level_(std::clamp(level, 1, 9))
+        , threads_(std::max(1u, threads))
+    {
+    }
+    BlockDeflater(const BlockDeflater&) = delete;
+    BlockDeflater& operator=(const BlockDeflater&) = delete;
+    // Blocks still being compressed when a save fails are waited for by their futures, and dropped.
+    ~BlockDeflater() = default;
 
     void feed(const char* data, std::size_t size)
     {
-        // zlib takes at most 4 GiB at a time.
         while (size > 0) {
-            const auto piece = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
-            run(data, piece, Z_NO_FLUSH);
+            const std::size_t piece = std::min(size, kBlockSize - block_.size());
+            block_.append(data, piece);
             data += piece;
             size -= piece;
+            if (block_.size() == kBlockSize)
+                submit(false);
         }
     }
-    void finish() { run(nullptr, 0, Z_FINISH); }
+    void finish()
+    {
+        submit(true);
+        while (!pending_.empty())
+            writeOldest();
+    }
     std::uint64_t written() const { return written_; }
 
 private:
-    void run(const char* data, uInt size, int flush)
+    static constexpr std::size_t kBlockSize = 256u << 10;
+    static constexpr std::size_t kWindow = 32u << 10; // what deflate can look back
+
+    void submit(bool last)
     {
-        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        stream_.avail_in = size;
-        char buffer[1 << 16];
-        for (;;) {
-            stream_.next_out = reinterpret_cast<Bytef*>(buffer);
-            stream_.avail_out = sizeof buffer;
-            const int result = deflate(&stream_, flush);
-            if (result == Z_STREAM_ERROR)
-                throw WordError(WordError::Stage::Save, "package", "compressing failed");
-            const std::size_t produced = sizeof buffer - stream_.avail_out;
-            if (produced > 0) {
-                out_.append(buffer, produced);
-                written_ += produced;
-            }
-            if (flush == Z_FINISH ? result == Z_STREAM_END : (stream_.avail_in == 0 && stream_.avail_out != 0))
-                break;
+        std::string block = std::move(block_);
+        block_.clear();
+        block_.reserve(kBlockSize);
+        // Every block but the last is a whole block, longer than the window.
+        std::string dictionary = std::move(dictionary_);
+        dictionary_ = block.substr(block.size() - std::min(block.size(), kWindow));
+        if (threads_ == 1) {
+            append(deflateBlock(dictionary, block, level_, last));
+            return;
         }
+        while (pending_.size() >= threads_)
+            writeOldest();
+        pending_.push_back(std::async(std::launch::async, [dictionary, block = std::move(block), level = level_, last] {
+            return deflateBlock(dictionary, block, level, last);
+        }));
+    }
+    void writeOldest()
+    {
+        std::future<std::string> oldest = std::move(pending_.front());
+        pending_.pop_front();
+        append(oldest.get());
+    }
+    void append(const std::string& compressed)
+    {
+        out_.append(compressed.data(), compressed.size());
+        written_ += compressed.size();
     }
 
     ByteOutput& out_;
-    z_stream stream_{};
+    const int level_;
+    const unsigned threads_;
+    std::string block_;
+    std::string dictionary_; // the last 32 KiB before `block_`
+    std::deque<std::future<std::string>> pending_;
     std::uint64_t written_ = 0;
 };
 
@@ -278,8 +383,9 @@ struct ZipWriter::Written {
     std::uint32_t headerOffset = 0;
 };
 
-ZipWriter::ZipWriter(ByteOutput& out)
+ZipWriter::ZipWriter(ByteOutput& out, unsigned threads)
     : out_(out)
+    , threads_(threads)
 {
 }
 
@@ -319,16 +425,11 @@ void ZipWriter::add(const std::string& name, const std::function<void(const PutF
 {
     const std::uint16_t method = level <= 0 ? kStored : kDeflated;
     const std::uint64_t offset = beginEntry(name, method);
-    uLong crc = crc32(0, nullptr, 0);
+    std::uint32_t crc = 0;
     std::uint64_t size = 0;
     std::uint64_t compressedSize = 0;
     auto checksum = [&](const char* data, std::size_t length) {
-        // crc32() takes at most 4 GiB at a time.
-        for (std::size_t done = 0; done < length;) {
-            const auto piece = static_cast<uInt>(std::min<std::size_t>(length - done, 1u << 30));
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(data + done), piece);
-            done += piece;
-        }
+        crc = libdeflate_crc32(crc, data, length);
         size += length;
     };
     if (method == kStored) {
@@ -338,7 +439,7 @@ void ZipWriter::add(const std::string& name, const std::function<void(const PutF
         });
         compressedSize = size;
     } else {
-        Deflater deflater(out_, level);
+        BlockDeflater deflater(out_, level, threads_);
         produce([&](const char* data, std::size_t length) {
             checksum(data, length);
             deflater.feed(data, length);
@@ -346,7 +447,7 @@ void ZipWriter::add(const std::string& name, const std::function<void(const PutF
         deflater.finish();
         compressedSize = deflater.written();
     }
-    endEntry(name, method, offset, static_cast<std::uint32_t>(crc), compressedSize, size);
+    endEntry(name, method, offset, crc, compressedSize, size);
 }
 
 void ZipWriter::add(const std::string& name, const std::string& data, int level)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -53,6 +54,9 @@ public:
     void readCompressed(const ZipEntry& entry, const PutFunction& put) const;
 
 private:
+    // The entry inflated in one go (its declared size is within the limits), or nothing when its
+    // data does not inflate to exactly that size with the directory's checksum.
+    std::optional<std::string> inflateWhole(const ZipEntry& entry) const;
     static std::uint64_t inflateLimit(const ZipEntry& entry, std::uint64_t maxBytes, std::uint64_t maxRatio);
     WordError tooLarge(const ZipEntry& entry, std::uint64_t limit) const;
     // Hands the entry's data to `put` in pieces, inflated or (ZIP_FL_COMPRESSED) as stored.
@@ -70,7 +74,9 @@ private:
 // limits (4 GiB, 65,535 entries), which would need ZIP64, are refused.
 class ZipWriter {
 public:
-    explicit ZipWriter(ByteOutput& out);
+    // Up to `threads` threads deflate a large entry; the archive's bytes are the same for any
+    // number.
+    explicit ZipWriter(ByteOutput& out, unsigned threads = 1);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
@@ -91,6 +97,7 @@ private:
                   std::uint64_t compressedSize, std::uint64_t size);
 
     ByteOutput& out_;
+    unsigned threads_;
     std::vector<Written> written_;
     std::unordered_set<std::string> names_;
     bool finished_ = false;

@@ -4,6 +4,7 @@
 #include "word/package/FormatSniffer.h"
 #include "word/package/PackageImpl.h"
 #include "word/package/PlainTextDocument.h"
+#include "word/surface/ReadAhead.h"
 #include "word/WordError.h"
 
 #include <set>
@@ -56,6 +57,10 @@ DocumentOpener::Opened DocumentOpener::open(const std::string& path)
         if (FileIdentity::of(path) == prepared.identity)
             return openResult(path, prepared.format, *prepared.batch, prepared.index);
     }
+    if (readAhead_) {
+        if (std::unique_ptr<Package> package = readAhead_->take(path))
+            return Opened{std::move(package), DocumentFormat::OfficeOpenXml};
+    }
     if (startsLikeZip(path)) {
         // The usual case costs one read: a package opens natively, and only a package that the
         // engine refuses is looked at again, in case the converter reads it (Strict, OpenDocument).
@@ -79,6 +84,14 @@ DocumentOpener::Opened DocumentOpener::open(const std::string& path)
             return openConverted(path, recognition.format);
         throw WordError(WordError::Stage::Open, path, recognition.reason);
     }
+}
+
+void DocumentOpener::readAhead(std::vector<std::string> documents, unsigned workers, std::size_t window)
+{
+    readAhead_.reset();
+    saveThreads_ = workers + 1;
+    if (workers > 0)
+        readAhead_ = std::make_unique<ReadAhead>(std::move(documents), workers, window);
 }
 
 DocumentOpener::Opened DocumentOpener::openConverted(const std::string& path, DocumentFormat format)

@@ -18,6 +18,8 @@
 
 namespace word {
 
+class ReadAhead;
+
 class DocumentOpener : public std::enable_shared_from_this<DocumentOpener> {
 public:
     explicit DocumentOpener(std::shared_ptr<DocumentConverter> converter = nullptr);
@@ -34,6 +36,13 @@ public:
     // it is now, else converted on the spot when it needs the converter. The package's name in
     // messages is `path`. Throws WordError(WordError::Stage::Open, path, reason).
     Opened open(const std::string& path);
+
+    // Reads `documents` ahead of their turn on `workers` threads, at most `window` of them
+    // waiting; open() takes each from there when it is asked for the next of them. Replaces
+    // an earlier read-ahead; no workers ends it. From then on, the documents' saves deflate
+    // large parts on `workers` + 1 threads (saveThreads).
+    void readAhead(std::vector<std::string> documents, unsigned workers, std::size_t window);
+    unsigned saveThreads() const { return saveThreads_; }
 
     // Recognises the master and every document, and converts those that need the converter in
     // one batch. The conversions serve open() until the returned run ends.
@@ -58,6 +67,8 @@ private:
 
     std::shared_ptr<DocumentConverter> converter_;
     std::map<std::string, Prepared> prepared_;
+    std::unique_ptr<ReadAhead> readAhead_;
+    unsigned saveThreads_ = 1;
 };
 
 } // namespace word

@@ -114,29 +114,67 @@ EngineDocument::EngineDocument(SavedDocumentShelf::Document kept, std::string pa
     , clipboard_(clipboard)
     , pageSetup_(std::make_unique<PageSetupImpl>(*this))
     , importer_(std::move(kept.importer))
+    , saveOptions_(kept.saveOptions)
+    , scratch_(true)
+    , written_(kept.written)
+    , changedSinceSave_(false)
+    , saveInMemory_(kept.aheadOfFile)
+    , kindsAtEnd_(kept.kindsAtEnd)
 {
+    read_ = written_;
     start_.paragraph = text::firstParagraph(body());
     end_ = start_;
 }
 
 EngineDocument::~EngineDocument() = default;
 
-std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> EngineDocument::releaseToShelf()
+std::optional<SavedDocumentShelf::Document> EngineDocument::releaseToShelf()
 {
-    if (!saved_ || onClipboard_ || package_.use_count() != 1)
+    if (!package_ || !written_ || changedSinceSave_ || !savedHere_ || onClipboard_ || package_.use_count() != 1)
         return std::nullopt;
     closed_ = true;
     SavedDocumentShelf::Document document;
     document.package = std::move(package_);
     document.importer = std::move(importer_);
-    std::pair<FileIdentity, SavedDocumentShelf::Document> released(*saved_, std::move(document));
-    saved_.reset();
-    return released;
+    document.written = *written_;
+    document.aheadOfFile = saveInMemory_;
+    document.saveOptions = saveOptions_;
+    document.kindsAtEnd = kindsAtEnd_;
+    written_.reset();
+    saveInMemory_ = false;
+    return document;
+}
+
+void EngineDocument::writePendingSave()
+{
+    // Changes made after the save were never saved: the file keeps what it holds.
+    if (!saveInMemory_ || changedSinceSave_ || !package_ || !written_)
+        return;
+    saveInMemory_ = false;
+    const std::optional<FileIdentity> now = FileIdentity::of(path_);
+    if (!now || !(*now == *written_))
+        return; // removed or replaced by somebody else: theirs stays
+    package_->saveFile(path_, saveOptions());
+    recordSave();
+}
+
+bool EngineDocument::keepSaveInMemory(const std::string& path)
+{
+    if (!scratch_ || !written_ || path != path_)
+        return false;
+    const std::optional<FileIdentity> now = FileIdentity::of(path);
+    if (!now || !(*now == *written_))
+        return false;
+    saveInMemory_ = true;
+    changedSinceSave_ = false;
+    savedHere_ = true;
+    return true;
 }
 
 void EngineDocument::releaseContent()
 {
     closed_ = true;
+    saveInMemory_ = false;
     start_ = end_ = paste::Point{};
     pointSection_ = {};
     importer_.reset(); // it refers to the package
@@ -146,7 +184,10 @@ void EngineDocument::releaseContent()
 void EngineDocument::recordSave()
 {
     read_ = FileIdentity::of(path_);
-    saved_ = scratch_ ? read_ : std::nullopt;
+    written_ = scratch_ ? read_ : std::nullopt;
+    saveInMemory_ = false;
+    changedSinceSave_ = false;
+    savedHere_ = true;
 }
 
 pugi::xml_node EngineDocument::body() const
@@ -156,7 +197,7 @@ pugi::xml_node EngineDocument::body() const
 
 void EngineDocument::beforeChange()
 {
-    saved_.reset();
+    changedSinceSave_ = true;
     if (!onClipboard_)
         return;
     onClipboard_ = false;
@@ -167,6 +208,14 @@ pugi::xml_node EngineDocument::editableBody()
 {
     beforeChange();
     return package_->xml(package_->mainDocumentPart()).document_element().child("w:body");
+}
+
+SaveOptions EngineDocument::saveOptions() const
+{
+    SaveOptions options = saveOptions_;
+    if (opener_)
+        options.threads = opener_->saveThreads();
+    return options;
 }
 
 void EngineDocument::requireOpen(const char* call) const
@@ -201,16 +250,20 @@ void EngineDocument::Save()
         throw WordError(WordError::Stage::Save, name_, "the document has never been saved; it needs a file name (SaveAs)");
     if (!saveFormat_)
         throw WordError(WordError::Stage::Save, path_, saveRefusal_ + "; the file was not changed");
-    SaveOptions options = saveOptions_;
+    SaveOptions options = saveOptions();
     options.unchangedSince = read_;
     if (*saveFormat_ == SaveFormat::Docx) {
+        if (keepSaveInMemory(path_))
+            return;
         package_->saveFile(path_, options);
         recordSave();
         return;
     }
     opener_->save(*package_, path_, *saveFormat_, options);
     read_ = FileIdentity::of(path_);
-    saved_.reset(); // the file holds another format: never taken back as this package
+    written_.reset(); // the file holds another format: never taken back as this package
+    saveInMemory_ = false;
+    changedSinceSave_ = false;
 }
 
 void EngineDocument::SaveAs(const std::string& path)
@@ -221,10 +274,17 @@ void EngineDocument::SaveAs(const std::string& path)
 void EngineDocument::SaveAs(const std::string& path, SaveFormat format)
 {
     requireOpen("SaveAs");
+    if (format == SaveFormat::Docx && keepSaveInMemory(path)) {
+        saveFormat_ = format;
+        return;
+    }
+    // The file left behind gets what was saved to it.
+    if (path != path_)
+        writePendingSave();
     if (format == SaveFormat::Docx)
-        package_->saveFile(path, saveOptions_);
+        package_->saveFile(path, saveOptions());
     else
-        opener_->save(*package_, path, format, saveOptions_);
+        opener_->save(*package_, path, format, saveOptions());
     path_ = path;
     const auto slash = path.rfind('/');
     name_ = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -233,7 +293,9 @@ void EngineDocument::SaveAs(const std::string& path, SaveFormat format)
         recordSave();
     } else {
         read_ = FileIdentity::of(path_);
-        saved_.reset();
+        written_.reset();
+        saveInMemory_ = false;
+        changedSinceSave_ = false;
     }
 }
 

@@ -33,16 +33,23 @@ public:
     void Close() override;
     std::string fullName() const override;
     std::vector<Warning> warnings() const override { return warnings_; }
+    // A scratch document is saved uncompressed and unsynced, and is opened again at once by the
+    // same engine: a save over the file that this engine last wrote, unchanged since, stays in
+    // memory and reaches the file only when the engine lets go of the document (see
+    // writePendingSave and SavedDocumentShelf). The file always holds a complete earlier save.
     void setScratch() override
     {
         saveOptions_.compressionLevel = 0;
         saveOptions_.durability = Durability::Unsynced;
         scratch_ = true;
     }
-    // A scratch document unchanged since it was saved, and held by nobody else, is handed over
-    // for the shelf (with the identity of the file written); the document is closed then.
-    // Anything else gives nothing.
-    std::optional<std::pair<FileIdentity, SavedDocumentShelf::Document>> releaseToShelf();
+    // A scratch document saved by this instance, unchanged since, and held by nobody else, is
+    // handed over for the shelf (with the identity of its file and any save still pending); the
+    // document is closed then. Anything else gives nothing.
+    std::optional<SavedDocumentShelf::Document> releaseToShelf();
+    // Writes a save that stayed in memory to the file, unless somebody else changed or removed
+    // the file since this engine wrote it. Throws WordError (stage Save).
+    void writePendingSave();
     // Frees the content of a closed document (what a copy put on the clipboard stays there).
     void releaseContent();
 
@@ -94,6 +101,8 @@ private:
     std::string emptyHeaderFooter(bool footer);
     // Takes the package back from the clipboard before it changes: a copy stays as it was.
     void beforeChange();
+    // The options of a save now: the engine's thread count for compressing joins them.
+    SaveOptions saveOptions() const;
 
     std::shared_ptr<Package> package_;
     std::string path_;
@@ -110,10 +119,16 @@ private:
     paste::Point end_;
     void recordSave();
 
+    // Saves a scratch document in memory only, when its file is still the one this engine wrote.
+    bool keepSaveInMemory(const std::string& path);
+
     bool onClipboard_ = false; // package_ was put on the clipboard as it is
     bool scratch_ = false;
-    // A scratch document's file as its last save wrote it; reset by any change after the save.
-    std::optional<FileIdentity> saved_;
+    // A scratch document's file as this engine last wrote it.
+    std::optional<FileIdentity> written_;
+    bool changedSinceSave_ = true;
+    bool savedHere_ = false;   // saved since it was opened or added
+    bool saveInMemory_ = false; // the last save has not reached the file yet
     // The file at path_ as this document last read or wrote it; empty for a new document.
     std::optional<FileIdentity> read_;
     bool closed_ = false;

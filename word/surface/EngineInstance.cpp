@@ -62,17 +62,29 @@ EngineInstance::EngineInstance(Clipboard& clipboard, std::shared_ptr<SavedDocume
 
 EngineInstance::~EngineInstance()
 {
-    for (const std::unique_ptr<EngineDocument>& document : all_)
-        letGo(*document);
+    for (const std::unique_ptr<EngineDocument>& document : all_) {
+        try {
+            letGo(*document);
+        } catch (const WordError&) {
+            // Its file keeps the last save that reached it; nobody is left to tell.
+        }
+    }
 }
 
 void EngineInstance::letGo(EngineDocument& document)
 {
     if (shelf_) {
-        if (auto released = document.releaseToShelf()) {
-            shelf_->keep(document.path(), released->first, std::move(released->second));
+        if (std::optional<SavedDocumentShelf::Document> released = document.releaseToShelf()) {
+            shelf_->keep(document.path(), std::move(*released));
             return;
         }
+    }
+    // Not kept: a save that stayed in memory goes to the file now.
+    try {
+        document.writePendingSave();
+    } catch (...) {
+        document.releaseContent();
+        throw;
     }
     document.releaseContent();
 }

@@ -23,6 +23,17 @@ PreparedRun EngineLauncher::prepare(const std::string& masterPath, const std::ve
     return opener_->prepare(masterPath, documents);
 }
 
+void EngineLauncher::writePendingSaves()
+{
+    shelf_->writePendingSave();
+}
+
+void EngineLauncher::readAhead(const std::vector<std::string>& documents, unsigned workers)
+{
+    // Two packages waiting per worker keep every worker busy while the run imports one.
+    opener_->readAhead(documents, workers, 2 * static_cast<std::size_t>(workers));
+}
+
 void EngineLauncher::setConverter(std::shared_ptr<DocumentConverter> converter)
 {
     opener_->setConverter(std::move(converter));

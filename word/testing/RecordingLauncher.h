@@ -20,6 +20,12 @@ public:
     std::unique_ptr<WordInstance> start() override;
     // Recorded as "prepare(MASTER,N)" for N documents.
     PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents) override;
+    // Passed on, not recorded: no word-processor call.
+    void writePendingSaves() override { inner_.writePendingSaves(); }
+    void readAhead(const std::vector<std::string>& documents, unsigned workers) override
+    {
+        inner_.readAhead(documents, workers);
+    }
 
     const std::vector<std::string>& calls() const;
     void clearCalls();

@@ -22,6 +22,8 @@ public:
     // Converts, in one batch, the documents (and the master) that need the converter; see
     // DocumentOpener::prepare.
     PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents) override;
+    void writePendingSaves() override;
+    void readAhead(const std::vector<std::string>& documents, unsigned workers) override;
 
     // The converter for the formats other than packages and plain text. Without one, documents
     // in those formats fail with a message that says what to install.

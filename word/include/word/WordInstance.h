@@ -69,8 +69,11 @@ public:
     virtual std::string fullName() const = 0;
     // What the last paste could not carry over, each naming the document it concerns.
     virtual std::vector<Warning> warnings() const = 0;
-    // Marks a scratch document that is read again at once: later saves store its parts
-    // uncompressed and do not force the file to disk. Each save still replaces the file atomically.
+    // Marks a scratch document that is read again at once by the same engine: later saves store
+    // its parts uncompressed and do not force the file to disk, and a save over the file the
+    // engine last wrote may stay in memory until the engine lets go of the document or is asked
+    // to write it (Launcher::writePendingSaves). The file always holds a complete save; each
+    // write replaces it atomically.
     virtual void setScratch() {}
 };
 
@@ -134,6 +137,18 @@ public:
         (void)masterPath;
         (void)documents;
         return {};
+    }
+    // Writes the saves of scratch documents that the engine kept in memory (see setScratch) to
+    // their files, for whoever reads those files next. A save that cannot be written stays
+    // pending; nothing is thrown.
+    virtual void writePendingSaves() {}
+    // Lets the engine read `documents` on `workers` threads of its own ahead of the run, which
+    // then opens them one after the other in this order, and compress what it saves on as many
+    // more. What it opens and writes is the same either way.
+    virtual void readAhead(const std::vector<std::string>& documents, unsigned workers)
+    {
+        (void)documents;
+        (void)workers;
     }
 };
 

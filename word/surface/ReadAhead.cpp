@@ -1,0 +1,100 @@
+#include "word/surface/ReadAhead.h"
+
+namespace word {
+
+namespace {
+
+// What every import reads: the main part, parsed, and the parts it takes its styles, lists and
+// fonts from, inflated. Those are only inflated here: a part parsed here would be written out
+// again from its tree where the import copies it, and the import parses them its own way.
+void readMainParts(const Package& package)
+{
+    const std::string main = package.mainDocumentPart();
+    package.readXml(main);
+    std::vector<std::string> inflated = {Package::relationshipsPartName(main)};
+    for (const char* type : {reltype::Styles, reltype::Numbering, reltype::Theme})
+        inflated.push_back(package.relatedPart(main, type));
+    for (const std::string& part : inflated) {
+        if (!part.empty() && package.hasPart(part))
+            package.sharedBytes(part);
+    }
+}
+
+} // namespace
+
+ReadAhead::ReadAhead(std::vector<std::string> paths, unsigned workers, std::size_t window)
+    : paths_(std::move(paths))
+    , window_(window < 1 ? 1 : window)
+    , slots_(paths_.size())
+{
+    for (unsigned i = 0; i < workers; ++i)
+        workers_.emplace_back([this] { work(); });
+}
+
+ReadAhead::~ReadAhead()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+std::unique_ptr<Package> ReadAhead::take(const std::string& path)
+{
+    Slot slot;
+    {
+        std::unique_lock lock(mutex_);
+        if (nextTaken_ >= paths_.size() || paths_[nextTaken_] != path)
+            return nullptr;
+        const std::size_t index = nextTaken_;
+        changed_.wait(lock, [&] { return slots_[index].done; });
+        slot = std::move(slots_[index]);
+        ++nextTaken_;
+    }
+    changed_.notify_all();
+    if (!slot.package || !slot.identity || FileIdentity::of(path) != slot.identity)
+        return nullptr;
+    return std::move(slot.package);
+}
+
+void ReadAhead::work()
+{
+    for (;;) {
+        std::size_t index = 0;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] {
+                return stopping_ || nextClaimed_ >= paths_.size() || nextClaimed_ < nextTaken_ + window_;
+            });
+            if (stopping_ || nextClaimed_ >= paths_.size())
+                return;
+            index = nextClaimed_++;
+        }
+        Slot slot = read(paths_[index]);
+        {
+            std::lock_guard lock(mutex_);
+            slots_[index] = std::move(slot);
+            slots_[index].done = true;
+        }
+        changed_.notify_all();
+    }
+}
+
+ReadAhead::Slot ReadAhead::read(const std::string& path)
+{
+    Slot slot;
+    slot.identity = FileIdentity::of(path);
+    try {
+        std::unique_ptr<Package> package = Package::openFile(path);
+        readMainParts(*package);
+        slot.package = std::move(package);
+    } catch (...) {
+        // Left to the opener, which reads the file again and reports what is wrong with it.
+    }
+    return slot;
+}
+
+} // namespace word

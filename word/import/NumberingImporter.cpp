@@ -141,9 +141,11 @@ std::string NumberingImporter::mapAbstract(const std::string& sourceAbstractId)
     // A level that numbers a paragraph style claims that style for this list. Where the
     // destination's style of that name stands for the source's, it belongs to the destination's
     // own list already: the copy lets it go (the paragraphs name this list themselves).
+    // The range keeps a pointer to the name it looks for: the name must outlive the loop.
+    const std::string lvl = wName("lvl");
     const std::string pStyle = wName("pStyle");
     const std::string val = wName("val");
-    for (pugi::xml_node level : copy.children(wName("lvl").c_str())) {
+    for (pugi::xml_node level : copy.children(lvl.c_str())) {
         pugi::xml_node style = level.child(pStyle.c_str());
         if (style && !session_.styles->copiesStyle(style.attribute(val.c_str()).value()))
             level.remove_child(style);

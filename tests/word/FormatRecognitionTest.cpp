@@ -125,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         ContentCase{"damaged_zip", std::string("PK\x03\x04", 4) + std::string(40, 'x'), DocumentFormat::NotADocument},
         ContentCase{"compound_file_without_directory", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'),
                     DocumentFormat::NotADocument},
+        ContentCase{"webp_image", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), DocumentFormat::NotADocument},
+        ContentCase{"riff_shorter_than_its_header", "RIFF\x02", DocumentFormat::NotADocument},
+        ContentCase{"riff_of_another_kind", std::string("RIFF\x10\0\0\0WAVEfmt ", 16), DocumentFormat::NotADocument},
         ContentCase{"rtf", "{\\rtf1 x}", DocumentFormat::Rtf}),
     [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
 

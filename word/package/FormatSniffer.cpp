@@ -276,7 +276,7 @@ std::optional<Recognition> recognizeSignature(std::string_view head)
         if (startsWith(head, signature))
             return notADocument(std::string("this is ") + what + ", not a document");
     }
-    if (startsWith(head, "RIFF") && head.substr(8, 4) == "WEBP")
+    if (startsWith(head, "RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP")
         return notADocument("this is a WebP image, not a document");
     return std::nullopt;
 }

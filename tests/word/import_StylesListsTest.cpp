@@ -290,3 +290,61 @@ TEST(ImportLists, ALevelGivesUpAStyleThatTheMastersStyleStandsFor)
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_NE(lists[0], "1") << "the paragraph keeps a list of its own, not the master's list 1";
 }
+
+// Documents made from one template carry byte-identical style sheets, themes, font tables and
+// list parts, and imports share what they parse of them. Each import must still find all of it:
+// an import that changed what it read (emptying a source, say) would leave the next document of
+// the template without its styles, fonts or lists.
+TEST(ImportSharedParts, EveryDocumentOfOneTemplateBringsItsStylesListsAndFonts)
+{
+    PackageBuilder master = masterBuilder();
+    master.related("rIdTheme", type::Theme, "/word/theme/theme1.xml", themeXml("Master Minor"), ct::Theme)
+        .related("rIdFonts", type::FontTable, "/word/fontTable.xml", fontTableXml(""), ct::FontTable);
+    PackageBuilder source = sourceWithStylesAndList();
+    source.body("<w:p><w:pPr><w:pStyle w:val=\"MyStyle\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/>"
+                "</w:numPr></w:pPr><w:r><w:rPr><w:rFonts w:ascii=\"Source Face\" w:hAnsiTheme=\"minorHAnsi\"/></w:rPr>"
+                "<w:t>item</w:t></w:r></w:p>")
+        .related("rIdTheme", type::Theme, "/word/theme/theme1.xml", themeXml("Source Minor"), ct::Theme)
+        .related("rIdFonts", type::FontTable, "/word/fontTable.xml",
+                 fontTableXml("<w:font w:name=\"Source Face\"><w:family w:val=\"swiss\"/></w:font>"), ct::FontTable);
+    const std::string template_ = source.zip();
+
+    struct Case {
+        const char* name;
+        bool oneMaster; // all documents into one master, else each into a master of its own
+    };
+    for (const Case& test : {Case{"each into its own master", false}, Case{"all into one master", true}}) {
+        SCOPED_TRACE(test.name);
+        auto shared = master.open();
+        std::vector<word::Warning> firstWarnings;
+        for (int document = 0; document < 3; ++document) {
+            SCOPED_TRACE("document " + std::to_string(document + 1));
+            auto destination = test.oneMaster ? nullptr : master.open();
+            word::Package& into = test.oneMaster ? *shared : *destination;
+            auto sourcePackage = word::Package::openBytes(template_, "template.docx");
+            pugi::xml_node scratch = into.xml(into.mainDocumentPart()).document_element().child("w:body");
+            FragmentImporter::Options options;
+            options.emptySource = true;
+            const word::ImportedBody imported = FragmentImporter(into).importInto(scratch.append_child("w:body"),
+                                                                                  *sourcePackage, {}, options);
+            if (document == 0)
+                firstWarnings = imported.warnings;
+            else
+                EXPECT_EQ(imported.warnings, firstWarnings) << "the same document warned otherwise";
+
+            const pugi::xml_node paragraph = imported.body().child("w:p");
+            const std::string style = paragraph.child("w:pPr").child("w:pStyle").attribute("w:val").value();
+            pugi::xml_document styles = parsePart(into, "/word/styles.xml");
+            EXPECT_STREQ(styleWithId(styles.document_element(), style).child("w:name").attribute("w:val").value(),
+                         "Source Own");
+            const std::string list = paragraph.child("w:pPr").child("w:numPr").child("w:numId").attribute("w:val").value();
+            EXPECT_NE(list, "0") << "the list lost its definition";
+            pugi::xml_document numbering = parsePart(into, "/word/numbering.xml");
+            EXPECT_TRUE(numbering.document_element().find_child_by_attribute("w:num", "w:numId", list.c_str()));
+            const pugi::xml_node fonts = paragraph.child("w:r").child("w:rPr").child("w:rFonts");
+            EXPECT_STREQ(fonts.attribute("w:hAnsi").value(), "Source Minor") << "the source's theme font";
+            pugi::xml_document table = parsePart(into, "/word/fontTable.xml");
+            EXPECT_EQ(values(table, "//w:font/@w:name"), std::vector<std::string>{"Source Face"});
+        }
+    }
+}

@@ -2,8 +2,12 @@
 
 #include "word/import/NoteImporter.h"
 #include "word/import/PartCopier.h"
+#include "word/import/SharedParts.h"
+#include "word/import/TreeWalk.h"
 #include "word/WordError.h"
 
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace word {
@@ -17,6 +21,18 @@ struct ThemeSlot {
 
 const ThemeSlot kSlots[] = {
     {"asciiTheme", "ascii"}, {"hAnsiTheme", "hAnsi"}, {"eastAsiaTheme", "eastAsia"}, {"cstheme", "cs"}};
+
+// The first element at or below `root`, in document order, whose local name is `local`.
+pugi::xml_node firstNamed(pugi::xml_node root, std::string_view local)
+{
+    pugi::xml_node found;
+    forEachInDocumentOrder(root, [&](pugi::xml_node node) {
+        if (!found && node.type() == pugi::node_element && ns::localName(node.name()) == local)
+            found = node;
+        return !found;
+    });
+    return found;
+}
 
 } // namespace
 
@@ -43,12 +59,13 @@ FontImporter::ThemeFonts FontImporter::readTheme(const Package& package, const s
     const std::string part = package.relatedPart(main, reltype::Theme);
     if (part.empty())
         return fonts;
-    const pugi::xml_document* theme = nullptr;
+    std::shared_ptr<const pugi::xml_document> theme;
     try {
-        theme = &package.readXml(part);
+        theme = sharedparts::parse(package.sharedBytes(part));
     } catch (const WordError&) {
-        return fonts;
     }
+    if (!theme)
+        return fonts;
     const struct {
         const char* element;
         const char* prefix;
@@ -58,8 +75,7 @@ FontImporter::ThemeFonts FontImporter::readTheme(const Package& package, const s
         std::vector<const char*> names;
     } scripts[] = {{"latin", {"HAnsi", "Ascii"}}, {"ea", {"EastAsia"}}, {"cs", {"Bidi"}}};
     for (const auto& scheme : schemes) {
-        const std::string query = std::string(".//*[local-name()='") + scheme.element + "']";
-        pugi::xml_node font = theme->select_node(query.c_str()).node();
+        const pugi::xml_node font = firstNamed(theme->document_element(), scheme.element);
         for (const auto& script : scripts) {
             for (pugi::xml_node child : font.children()) {
                 if (ns::localName(child.name()) != script.element)
@@ -105,10 +121,19 @@ void FontImporter::finish()
     const std::string sourcePart = session_.source.relatedPart(session_.sourceMain, reltype::FontTable);
     if (destinationPart.empty())
         return; // a document without a font table leaves the choice of fonts to the reader
-    const pugi::xml_node sourceRoot
-        = readSourcePart(session_, sourcePart, "fonts missing in the master are not described.");
-    if (!sourceRoot)
+    // Read only and shared: documents of one template carry the same font table.
+    std::shared_ptr<const pugi::xml_document> sourceTable;
+    if (!sourcePart.empty()) {
+        try {
+            sourceTable = sharedparts::parse(session_.source.sharedBytes(sourcePart));
+        } catch (const WordError&) {
+        }
+        if (!sourceTable)
+            session_.warn("The part " + sourcePart + " could not be read; fonts missing in the master are not described.");
+    }
+    if (!sourceTable)
         return;
+    const pugi::xml_node sourceRoot = sourceTable->document_element();
 
     // Read only until a font is added: an unchanged part is saved as it came.
     pugi::xml_node root = session_.destination.readXml(destinationPart).document_element();

@@ -2,9 +2,10 @@
 
 #include "word/import/ContentRemapper.h"
 #include "word/import/PartCopier.h"
-#include "word/import/StyleSheetCache.h"
+#include "word/import/SharedParts.h"
 
 #include <cstring>
+#include <mutex>
 #include <set>
 
 namespace word {
@@ -41,37 +42,71 @@ std::string styleName(pugi::xml_node style, const ns::NamespaceMap& names, const
     return upper(*text ? text : id);
 }
 
+// The style sheet `part` of `package`, parsed and shared, or null when it is not well-formed.
+std::shared_ptr<const pugi::xml_document> readSheet(const Package& package, const std::string& part)
+{
+    return sharedparts::parse(package.sharedBytes(part));
+}
+
 } // namespace
+
+// What imports look up in a source's style sheet, made once for each sheet: documents of one
+// template share theirs (see sharedparts), so the sheet is indexed once for all of them.
+std::shared_ptr<const StyleImporter::SourceSheet> StyleImporter::SourceSheet::of(
+    std::shared_ptr<const pugi::xml_document> document)
+{
+    static std::mutex guard;
+    static std::shared_ptr<const SourceSheet> last[2]; // most recently used first
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        for (auto& known : last) {
+            if (known && known->document == document) {
+                std::swap(known, last[0]);
+                return last[0];
+            }
+        }
+    }
+    auto sheet = std::make_shared<SourceSheet>(document ? document->document_element() : pugi::xml_node());
+    sheet->document = document;
+    if (const pugi::xml_node root = document ? document->document_element() : pugi::xml_node()) {
+        const ns::NamespaceMap& names = sheet->names;
+        const std::string styleId = names.qualify(ns::W, "styleId");
+        const std::string style = names.qualify(ns::W, "style");
+        for (pugi::xml_node node : root.children(style.c_str())) {
+            const std::string id = node.attribute(styleId.c_str()).value();
+            sheet->styles.emplace(id, node);
+            if (isDefaultParagraphStyle(node, names))
+                sheet->defaultParagraphStyles.emplace_back(id, styleName(node, names, id));
+        }
+        sheet->docDefaults = serialised(root.child(names.qualify(ns::W, "docDefaults").c_str()));
+    }
+    const std::lock_guard<std::mutex> lock(guard);
+    last[1] = std::move(last[0]);
+    last[0] = sheet;
+    return sheet;
+}
 
 StyleImporter::StyleImporter(ImportSession& session, StyleCatalog& catalog)
     : session_(session)
     , catalog_(catalog)
 {
     sourcePart_ = session_.source.relatedPart(session_.sourceMain, reltype::Styles);
-    pugi::xml_node root;
+    std::shared_ptr<const pugi::xml_document> document;
     if (!sourcePart_.empty()) {
-        sourceDocument_ = stylesheets::parse(session_.source.bytes(sourcePart_));
-        if (sourceDocument_)
-            root = sourceDocument_->document_element();
-        else
+        document = readSheet(session_.source, sourcePart_);
+        if (!document)
             session_.warn("The styles of the document could not be read; its text takes the master's styles.");
     }
-    sourceNames_ = std::make_unique<ns::NamespaceMap>(root);
-    if (!root)
+    sheet_ = SourceSheet::of(std::move(document));
+    if (!sheet_->document)
         return;
 
     loadCatalog();
-    const std::string styleId = sourceNames_->qualify(ns::W, "styleId");
-    const std::string style = sourceNames_->qualify(ns::W, "style");
-    for (pugi::xml_node node : root.children(style.c_str())) {
-        const std::string id = node.attribute(styleId.c_str()).value();
-        sourceStyles_.emplace(id, node);
-        if (isDefaultParagraphStyle(node, *sourceNames_)
-            && styleName(node, *sourceNames_, id) != catalog_.defaultParagraphName)
+    for (const auto& [id, name] : sheet_->defaultParagraphStyles) {
+        if (name != catalog_.defaultParagraphName)
             sourceDefaultNeedingName_ = id;
     }
-    const std::string docDefaults = sourceNames_->qualify(ns::W, "docDefaults");
-    if (serialised(root.child(docDefaults.c_str())) != catalog_.docDefaults)
+    if (sheet_->docDefaults != catalog_.docDefaults)
         session_.warn("The default font and paragraph settings differ from the master's; text without formatting "
                       "of its own takes the master's.");
 }
@@ -88,7 +123,7 @@ void StyleImporter::loadCatalog()
         return;
     // Read only, and from the shared parse when the destination's sheet is one seen before;
     // the part itself is parsed and marked changed when a style is added (destinationRoot).
-    const std::shared_ptr<const pugi::xml_document> sheet = stylesheets::parse(session_.destination.bytes(part));
+    const std::shared_ptr<const pugi::xml_document> sheet = readSheet(session_.destination, part);
     if (!sheet)
         return;
     pugi::xml_node root = sheet->document_element();
@@ -111,7 +146,7 @@ pugi::xml_node StyleImporter::destinationRoot()
     pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Styles,
                                             "/word/styles.xml", kStylesType, "w:styles");
     if (!bridge_) {
-        const pugi::xml_node sourceRoot = sourceDocument_ ? sourceDocument_->document_element() : pugi::xml_node();
+        const pugi::xml_node sourceRoot = sheet_->document ? sheet_->document->document_element() : pugi::xml_node();
         reboundPrefixes_ = ns::mergeDeclarations(root, sourceRoot);
         bridge_ = std::make_unique<RelationshipBridge>(session_, sourcePart_, session_.destination.relatedPart(
                                                                                   session_.destinationMain, reltype::Styles));
@@ -123,11 +158,11 @@ std::string StyleImporter::map(const std::string& sourceId)
 {
     if (auto known = mapped_.find(sourceId); known != mapped_.end())
         return known->second;
-    auto source = sourceStyles_.find(sourceId);
-    if (source == sourceStyles_.end())
+    auto source = sheet_->styles.find(sourceId);
+    if (source == sheet_->styles.end())
         return mapped_.emplace(sourceId, sourceId).first->second;
 
-    const std::string name = styleName(source->second, *sourceNames_, sourceId);
+    const std::string name = styleName(source->second, sheet_->names, sourceId);
     if (auto existing = catalog_.idByName.find(name); existing != catalog_.idByName.end())
         return mapped_.emplace(sourceId, existing->second).first->second;
 
@@ -140,11 +175,11 @@ std::string StyleImporter::map(const std::string& sourceId)
     imported_.insert(sourceId);
 
     pugi::xml_node copy = destinationRoot().append_copy(source->second);
-    if (sourceDocument_)
-        ns::keepBindings(copy, sourceDocument_->document_element(), reboundPrefixes_);
-    copy.attribute(sourceNames_->qualify(ns::W, "styleId").c_str()).set_value(id.c_str());
-    copy.remove_attribute(sourceNames_->qualify(ns::W, "default").c_str());
-    remapContent(session_, copy, *sourceNames_, *bridge_);
+    if (sheet_->document)
+        ns::keepBindings(copy, sheet_->document->document_element(), reboundPrefixes_);
+    copy.attribute(sheet_->names.qualify(ns::W, "styleId").c_str()).set_value(id.c_str());
+    copy.remove_attribute(sheet_->names.qualify(ns::W, "default").c_str());
+    remapContent(session_, copy, sheet_->names, *bridge_);
     return id;
 }
 
@@ -156,26 +191,26 @@ bool StyleImporter::copiesStyle(const std::string& sourceId)
 
 std::optional<StyleImporter::ListMembership> StyleImporter::listLostByMatching(const std::string& sourceId)
 {
-    auto source = sourceStyles_.find(sourceId);
-    if (source == sourceStyles_.end())
+    auto source = sheet_->styles.find(sourceId);
+    if (source == sheet_->styles.end())
         return std::nullopt;
     map(sourceId);
     if (imported_.count(sourceId))
         return std::nullopt; // the copied style carries its own list
-    const std::string pPr = sourceNames_->qualify(ns::W, "pPr");
-    const std::string numPr = sourceNames_->qualify(ns::W, "numPr");
-    const std::string numId = sourceNames_->qualify(ns::W, "numId");
-    const std::string ilvl = sourceNames_->qualify(ns::W, "ilvl");
-    const std::string basedOn = sourceNames_->qualify(ns::W, "basedOn");
-    const std::string val = sourceNames_->qualify(ns::W, "val");
+    const std::string pPr = sheet_->names.qualify(ns::W, "pPr");
+    const std::string numPr = sheet_->names.qualify(ns::W, "numPr");
+    const std::string numId = sheet_->names.qualify(ns::W, "numId");
+    const std::string ilvl = sheet_->names.qualify(ns::W, "ilvl");
+    const std::string basedOn = sheet_->names.qualify(ns::W, "basedOn");
+    const std::string val = sheet_->names.qualify(ns::W, "val");
     std::set<std::string> visited;
-    for (auto style = source; style != sourceStyles_.end() && visited.insert(style->first).second;) {
+    for (auto style = source; style != sheet_->styles.end() && visited.insert(style->first).second;) {
         pugi::xml_node list = style->second.child(pPr.c_str()).child(numPr.c_str());
         if (pugi::xml_node id = list.child(numId.c_str())) {
             const char* level = list.child(ilvl.c_str()).attribute(val.c_str()).value();
             return ListMembership{id.attribute(val.c_str()).value(), *level ? level : "0"};
         }
-        style = sourceStyles_.find(style->second.child(basedOn.c_str()).attribute(val.c_str()).value());
+        style = sheet_->styles.find(style->second.child(basedOn.c_str()).attribute(val.c_str()).value());
     }
     return std::nullopt;
 }

@@ -54,15 +54,29 @@ public:
     // its name stands for it, or the source lacks it). Maps it first.
     bool copiesStyle(const std::string& sourceId);
 
+    // A source style sheet and what imports look up in it.
+    struct SourceSheet {
+        explicit SourceSheet(pugi::xml_node root)
+            : names(root)
+        {
+        }
+        // The same object for the same parsed sheet as long as it is among the last few asked for.
+        static std::shared_ptr<const SourceSheet> of(std::shared_ptr<const pugi::xml_document> document);
+
+        std::shared_ptr<const pugi::xml_document> document; // null when there is none
+        ns::NamespaceMap names;
+        std::map<std::string, pugi::xml_node> styles;       // by id, the first of each
+        std::vector<std::pair<std::string, std::string>> defaultParagraphStyles; // id, upper-case name
+        std::string docDefaults;                            // serialised, for comparison
+    };
+
 private:
     void loadCatalog();
     pugi::xml_node destinationRoot();
 
     ImportSession& session_;
     StyleCatalog& catalog_;
-    std::shared_ptr<const pugi::xml_document> sourceDocument_;
-    std::unique_ptr<ns::NamespaceMap> sourceNames_;
-    std::map<std::string, pugi::xml_node> sourceStyles_;
+    std::shared_ptr<const SourceSheet> sheet_;
     std::map<std::string, std::string> mapped_;
     std::set<std::string> imported_; // source ids copied into the destination by this import
     std::string sourceDefaultNeedingName_;

@@ -55,17 +55,22 @@ FontImporter::FontImporter(ImportSession& session)
 // The theme's major and minor fonts under the names that w:rFonts uses for them.
 FontImporter::ThemeFonts FontImporter::readTheme(const Package& package, const std::string& main)
 {
-    ThemeFonts fonts;
     const std::string part = package.relatedPart(main, reltype::Theme);
     if (part.empty())
-        return fonts;
+        return {};
     std::shared_ptr<const pugi::xml_document> theme;
     try {
         theme = sharedparts::parse(package.sharedBytes(part));
     } catch (const WordError&) {
     }
     if (!theme)
-        return fonts;
+        return {};
+    return *sharedparts::madeOnce<ThemeFonts>(theme, fontsOfTheme);
+}
+
+FontImporter::ThemeFonts FontImporter::fontsOfTheme(const std::shared_ptr<const pugi::xml_document>& theme)
+{
+    ThemeFonts fonts;
     const struct {
         const char* element;
         const char* prefix;

@@ -8,6 +8,7 @@
 #include "word/import/Namespaces.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -31,7 +32,8 @@ public:
 
 private:
     using ThemeFonts = std::map<std::string, std::string>; // "minorHAnsi" -> typeface
-    ThemeFonts readTheme(const Package& package, const std::string& main);
+    static ThemeFonts readTheme(const Package& package, const std::string& main);
+    static ThemeFonts fontsOfTheme(const std::shared_ptr<const pugi::xml_document>& theme);
 
     ImportSession& session_;
     ThemeFonts sourceTheme_;

@@ -2,32 +2,50 @@
 
 #include "word/package/Package.h"
 #include "word/package/WellFormedXml.h"
+#include "word/WordError.h"
 
 #include <algorithm>
 #include <array>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace word::sharedparts {
 
 namespace {
 
-// A source's and a destination's style sheet, theme and font table: the parts a run of imports
-// meets over and over.
-constexpr std::size_t kKept = 6;
+// A destination's style sheet, theme and font table, and those of the sources being imported and
+// read ahead: the parts a run of imports meets over and over.
+constexpr std::size_t kKept = 12;
 
 struct Entry {
     std::shared_ptr<const std::string> bytes;
     std::shared_ptr<const pugi::xml_document> document;
+    // Other copies of the bytes, found equal before: a package read ahead on another thread is
+    // compared once there, and its part is then known here without comparing it again.
+    std::vector<std::weak_ptr<const std::string>> aliases;
+
+    bool holds(const std::shared_ptr<const std::string>& wanted) const
+    {
+        if (bytes == wanted)
+            return true;
+        for (const auto& alias : aliases) {
+            if (alias.lock() == wanted)
+                return true;
+        }
+        return false;
+    }
+    void addAlias(const std::shared_ptr<const std::string>& alias)
+    {
+        std::erase_if(aliases, [](const auto& known) { return known.expired(); });
+        if (aliases.size() < kMaxAliases)
+            aliases.push_back(alias);
+    }
+    static constexpr std::size_t kMaxAliases = 16;
 };
 
 std::mutex guard;
 std::array<Entry, kKept> kept; // most recently used first
-
-bool sameBytes(const std::shared_ptr<const std::string>& kept, const std::shared_ptr<const std::string>& wanted)
-{
-    return kept == wanted || (kept && *kept == *wanted);
-}
 
 } // namespace
 
@@ -37,11 +55,15 @@ std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std:
         return nullptr;
     {
         const std::lock_guard<std::mutex> lock(guard);
-        for (std::size_t i = 0; i < kept.size(); ++i) {
-            if (kept[i].document && sameBytes(kept[i].bytes, bytes)) {
-                std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-                return kept[0].document;
-            }
+        auto found = std::find_if(kept.begin(), kept.end(), [&](const Entry& entry) { return entry.document && entry.holds(bytes); });
+        if (found == kept.end()) {
+            found = std::find_if(kept.begin(), kept.end(), [&](const Entry& entry) { return entry.document && *entry.bytes == *bytes; });
+            if (found != kept.end())
+                found->addAlias(bytes);
+        }
+        if (found != kept.end()) {
+            std::rotate(kept.begin(), found, found + 1);
+            return kept[0].document;
         }
     }
     auto document = std::make_shared<pugi::xml_document>();
@@ -49,8 +71,17 @@ std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std:
         return nullptr;
     const std::lock_guard<std::mutex> lock(guard);
     std::rotate(kept.begin(), kept.end() - 1, kept.end());
-    kept[0] = Entry{bytes, document};
+    kept[0] = Entry{bytes, document, {}};
     return document;
+}
+
+void prepare(const Package& package, const std::string& part)
+{
+    try {
+        parse(package.sharedBytes(part));
+    } catch (const WordError&) {
+        // Reported by the import that reads the part.
+    }
 }
 
 } // namespace word::sharedparts

@@ -6,13 +6,48 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
+
+namespace word {
+class Package;
+}
 
 namespace word::sharedparts {
 
 // The XML in `bytes`, parsed (shared with earlier callers that passed the same bytes), or null
 // when it is not well-formed. The bytes are kept, not copied, while the parse is.
 std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std::string>& bytes);
+
+// Parses `part` of `package` ahead of its import (on a thread that reads documents ahead), so
+// that the import finds it parsed. What cannot be read is left for the import to report.
+void prepare(const Package& package, const std::string& part);
+
+// What `make(document)` works out from a shared part (a null one included), worked out once for
+// each of the last few parts asked about: documents of one template ask for the same.
+template <class Made, class Make>
+std::shared_ptr<const Made> madeOnce(const std::shared_ptr<const pugi::xml_document>& document, Make&& make)
+{
+    static std::mutex guard;
+    // A source's part and a destination's, most recently used first.
+    static std::array<std::pair<std::shared_ptr<const pugi::xml_document>, std::shared_ptr<const Made>>, 2> kept;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        for (auto& entry : kept) {
+            if (entry.second && entry.first == document) {
+                std::swap(entry, kept[0]);
+                return kept[0].second;
+            }
+        }
+    }
+    std::shared_ptr<const Made> made = std::make_shared<const Made>(make(document));
+    const std::lock_guard<std::mutex> lock(guard);
+    kept[1] = std::move(kept[0]);
+    kept[0] = {document, made};
+    return made;
+}
 
 } // namespace word::sharedparts

@@ -5,7 +5,6 @@
 #include "word/import/SharedParts.h"
 
 #include <cstring>
-#include <mutex>
 #include <set>
 
 namespace word {
@@ -52,37 +51,22 @@ std::shared_ptr<const pugi::xml_document> readSheet(const Package& package, cons
 
 // What imports look up in a source's style sheet, made once for each sheet: documents of one
 // template share theirs (see sharedparts), so the sheet is indexed once for all of them.
-std::shared_ptr<const StyleImporter::SourceSheet> StyleImporter::SourceSheet::of(
-    std::shared_ptr<const pugi::xml_document> document)
+StyleImporter::SourceSheet StyleImporter::SourceSheet::index(std::shared_ptr<const pugi::xml_document> document)
 {
-    static std::mutex guard;
-    static std::shared_ptr<const SourceSheet> last[2]; // most recently used first
-    {
-        const std::lock_guard<std::mutex> lock(guard);
-        for (auto& known : last) {
-            if (known && known->document == document) {
-                std::swap(known, last[0]);
-                return last[0];
-            }
-        }
-    }
-    auto sheet = std::make_shared<SourceSheet>(document ? document->document_element() : pugi::xml_node());
-    sheet->document = document;
+    SourceSheet sheet(document ? document->document_element() : pugi::xml_node());
+    sheet.document = document;
     if (const pugi::xml_node root = document ? document->document_element() : pugi::xml_node()) {
-        const ns::NamespaceMap& names = sheet->names;
+        const ns::NamespaceMap& names = sheet.names;
         const std::string styleId = names.qualify(ns::W, "styleId");
         const std::string style = names.qualify(ns::W, "style");
         for (pugi::xml_node node : root.children(style.c_str())) {
             const std::string id = node.attribute(styleId.c_str()).value();
-            sheet->styles.emplace(id, node);
+            sheet.styles.emplace(id, node);
             if (isDefaultParagraphStyle(node, names))
-                sheet->defaultParagraphStyles.emplace_back(id, styleName(node, names, id));
+                sheet.defaultParagraphStyles.emplace_back(id, styleName(node, names, id));
         }
-        sheet->docDefaults = serialised(root.child(names.qualify(ns::W, "docDefaults").c_str()));
+        sheet.docDefaults = serialised(root.child(names.qualify(ns::W, "docDefaults").c_str()));
     }
-    const std::lock_guard<std::mutex> lock(guard);
-    last[1] = std::move(last[0]);
-    last[0] = sheet;
     return sheet;
 }
 
@@ -97,7 +81,7 @@ StyleImporter::StyleImporter(ImportSession& session, StyleCatalog& catalog)
         if (!document)
             session_.warn("The styles of the document could not be read; its text takes the master's styles.");
     }
-    sheet_ = SourceSheet::of(std::move(document));
+    sheet_ = sharedparts::madeOnce<SourceSheet>(document, SourceSheet::index);
     if (!sheet_->document)
         return;
 

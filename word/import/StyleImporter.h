@@ -60,8 +60,7 @@ public:
             : names(root)
         {
         }
-        // The same object for the same parsed sheet as long as it is among the last few asked for.
-        static std::shared_ptr<const SourceSheet> of(std::shared_ptr<const pugi::xml_document> document);
+        static SourceSheet index(std::shared_ptr<const pugi::xml_document> document);
 
         std::shared_ptr<const pugi::xml_document> document; // null when there is none
         ns::NamespaceMap names;

@@ -60,9 +60,9 @@ const Relationship* Relationships::byId(const std::string& id) const
 std::vector<const Relationship*> Relationships::ofType(const std::string& type) const
 {
     std::vector<const Relationship*> result;
-    for (const Relationship& r : items_) {
-        if (r.type == type)
-            result.push_back(&r);
+    if (auto found = byType_.find(type); found != byType_.end()) {
+        for (const std::size_t position : found->second)
+            result.push_back(&items_[position]);
     }
     return result;
 }
@@ -90,6 +90,7 @@ void Relationships::index(std::size_t position)
 {
     const std::string& id = items_[position].id;
     byId_[id] = position;
+    byType_[items_[position].type].push_back(position);
     if (id.size() > 3 && id.compare(0, 3, "rId") == 0) {
         char* end = nullptr;
         const unsigned long number = std::strtoul(id.c_str() + 3, &end, 10);
@@ -101,8 +102,11 @@ void Relationships::index(std::size_t position)
 void Relationships::reindex()
 {
     byId_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i)
+    byType_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
         byId_[items_[i].id] = i;
+        byType_[items_[i].type].push_back(i);
+    }
 }
 
 } // namespace word

@@ -38,6 +38,9 @@ private:
 
     std::vector<Relationship> items_;
     std::unordered_map<std::string, std::size_t> byId_;
+    // Positions in items_, in order: a main part collects a relationship per picture of every
+    // inserted document, and its few style, theme and font relationships are asked for at each.
+    std::unordered_map<std::string, std::vector<std::size_t>> byType_;
     unsigned long nextNumber_ = 1; // above every "rId<number>" in use
 };
 

@@ -1,22 +1,27 @@
 #include "word/surface/ReadAhead.h"
 
+#include "word/import/SharedParts.h"
+
 namespace word {
 
 namespace {
 
-// What every import reads: the main part, parsed, and the parts it takes its styles, lists and
-// fonts from, inflated. Those are only inflated here: a part parsed here would be written out
-// again from its tree where the import copies it, and the import parses them its own way.
+// What every import reads: the main part, parsed; its list part, inflated; and the parts it
+// takes its styles and fonts from, parsed into the parse that imports share (sharedparts), so
+// that documents of one template are compared here instead of on the importing thread. The
+// package's own trees are not used for those: a part parsed in the package would be written out
+// again from its tree where it is copied whole.
 void readMainParts(const Package& package)
 {
     const std::string main = package.mainDocumentPart();
     package.readXml(main);
-    std::vector<std::string> inflated = {Package::relationshipsPartName(main)};
-    for (const char* type : {reltype::Styles, reltype::Numbering, reltype::Theme})
-        inflated.push_back(package.relatedPart(main, type));
-    for (const std::string& part : inflated) {
+    for (const std::string& part : {Package::relationshipsPartName(main), package.relatedPart(main, reltype::Numbering)}) {
         if (!part.empty() && package.hasPart(part))
             package.sharedBytes(part);
+    }
+    for (const char* type : {reltype::Styles, reltype::Theme, reltype::FontTable}) {
+        if (const std::string part = package.relatedPart(main, type); !part.empty())
+            sharedparts::prepare(package, part);
     }
 }
 

@@ -146,6 +146,61 @@ TEST(ZipWriter, CopiedEntryKeepsItsCompressedDataAndChecksum)
     EXPECT_EQ(copy.read(copy.entries()[0], 1u << 20, 1000), std::string(50000, 'x'));
 }
 
+// More parts than a classic archive can count (65,535): the writer adds ZIP64 records, which
+// libzip and Python's zipfile both read, and a classic count where it fits.
+TEST(ZipWriter, ArchiveOfMorePartsThanAClassicDirectoryCountsReadsBack)
+{
+    for (const std::size_t parts : {std::size_t{65534}, std::size_t{65535}, std::size_t{70000}}) {
+        SCOPED_TRACE(std::to_string(parts) + " parts");
+        wordtest::ScratchFolder scratch;
+        const std::string path = scratch.file("many.zip");
+        writeFileAtomically(path, [&](ByteOutput& out) {
+            ZipWriter writer(out);
+            for (std::size_t i = 0; i < parts; ++i)
+                writer.add("word/media/p" + std::to_string(i) + ".txt", std::to_string(i), i % 2 ? 6 : 0);
+            writer.finish();
+        });
+        const std::string bytes = wordtest::readFile(path);
+        EXPECT_EQ(bytes.find(std::string("PK\x06\x06", 4)) != std::string::npos, parts >= 65535)
+            << "ZIP64 records exactly where the classic count cannot hold the number";
+
+        ZipReader zip(std::make_shared<const std::string>(bytes), path);
+        ASSERT_EQ(zip.entries().size(), parts);
+        const ZipEntry& last = zip.entries().back();
+        EXPECT_EQ(last.name, "word/media/p" + std::to_string(parts - 1) + ".txt");
+        EXPECT_EQ(zip.read(last, 1u << 20, 1000), std::to_string(parts - 1));
+        const std::vector<std::string> lines = wordtest::readZipWithPython(path);
+        ASSERT_EQ(lines.size(), parts + 1);
+        EXPECT_EQ(lines.back(), "checksums ok");
+    }
+}
+
+// Parts lying beyond 4 GiB get their offsets in ZIP64 fields. It writes 4.2 GiB, so it is left
+// out of the usual runs: run it with --gtest_also_run_disabled_tests.
+TEST(ZipWriter, DISABLED_ArchiveReachingBeyondFourGiBReadsBack)
+{
+    wordtest::ScratchFolder scratch;
+    const std::string path = scratch.file("large.zip");
+    const std::string piece(1u << 20, '\0');
+    constexpr int kParts = 7;
+    constexpr std::size_t kPiecesPerPart = 600; // 600 MiB a part, stored
+    writeFileAtomically(path, [&](ByteOutput& out) {
+        ZipWriter writer(out);
+        for (int i = 0; i < kParts; ++i) {
+            writer.add("word/media/zeros" + std::to_string(i) + ".bin", [&](const PutFunction& put) {
+                for (std::size_t n = 0; n < kPiecesPerPart; ++n)
+                    put(piece.data(), piece.size());
+            }, 0);
+        }
+        writer.add("word/document.xml", "<last/>", 6);
+        writer.finish();
+    }, {}, Durability::Unsynced);
+    const std::vector<std::string> lines = wordtest::readZipWithPython(path);
+    ASSERT_EQ(lines.size(), kParts + 2u);
+    EXPECT_EQ(lines[kParts], "word/document.xml|7");
+    EXPECT_EQ(lines.back(), "checksums ok");
+}
+
 TEST(ZipWriter, RefusesToWriteANameTwice)
 {
     StringOutput out;

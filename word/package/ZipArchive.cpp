@@ -218,7 +218,8 @@ constexpr std::uint16_t kUtf8Names = 1u << 11;
 constexpr std::uint16_t kDosTime = 0;
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
 constexpr std::uint64_t kClassicLimit = 0xFFFFFFFFu; // this value and above need ZIP64
-constexpr std::size_t kMaxEntries = 0xFFFF;
+constexpr std::size_t kClassicMaxEntries = 0xFFFF;    // this many and more need ZIP64
+constexpr std::uint16_t kVersionZip64 = 45;           // 4.5: ZIP64 records
 
 class LittleEndian {
 public:
@@ -232,6 +233,11 @@ public:
     {
         u16(static_cast<std::uint16_t>(v & 0xFFFF));
         return u16(static_cast<std::uint16_t>(v >> 16));
+    }
+    LittleEndian& u64(std::uint64_t v)
+    {
+        u32(static_cast<std::uint32_t>(v & 0xFFFFFFFFu));
+        return u32(static_cast<std::uint32_t>(v >> 32));
     }
     LittleEndian& text(const std::string& s)
     {
@@ -252,7 +258,7 @@ bool isAscii(const std::string& s)
 [[noreturn]] void tooLargeForZip(const std::string& what)
 {
     throw WordError(WordError::Stage::Save, "package",
-                    what + " is beyond what a classic ZIP archive can hold (4 GiB, 65,535 parts); nothing was written in its place");
+                    what + " is 4 GiB or more, beyond what one part of a package can be; nothing was written in its place");
 }
 
 std::uint32_t checkedU32(std::uint64_t value, const std::string& what)
@@ -380,7 +386,7 @@ struct ZipWriter::Written {
     std::uint32_t crc = 0;
     std::uint32_t compressedSize = 0;
     std::uint32_t size = 0;
-    std::uint32_t headerOffset = 0;
+    std::uint64_t headerOffset = 0; // beyond 4 GiB, given in a ZIP64 field of the directory
 };
 
 ZipWriter::ZipWriter(ByteOutput& out, unsigned threads)
@@ -395,14 +401,11 @@ std::uint64_t ZipWriter::beginEntry(const std::string& name, std::uint16_t metho
 {
     if (finished_)
         throw WordError(WordError::Stage::Save, name, "the archive is already complete");
-    if (written_.size() >= kMaxEntries)
-        tooLargeForZip("the package's number of parts");
     if (!names_.insert(name).second)
         throw WordError(WordError::Stage::Save, "package", "the part " + name + " would be written twice");
     if (name.size() > 0xFFFF)
         throw WordError(WordError::Stage::Save, "package", "the part name " + name.substr(0, 80) + "... is too long for a ZIP archive");
     const std::uint64_t offset = out_.size();
-    checkedU32(offset, "the package");
     LittleEndian header;
     header.u32(0x04034b50).u16(kVersionNeeded).u16(isAscii(name) ? 0 : kUtf8Names).u16(method).u16(kDosTime).u16(kDosDate);
     header.u32(0).u32(0).u32(0); // checksum and sizes, filled in by endEntry()
@@ -418,7 +421,7 @@ void ZipWriter::endEntry(const std::string& name, std::uint16_t method, std::uin
     sums.u32(crc).u32(checkedU32(compressedSize, "the part " + name)).u32(checkedU32(size, "the part " + name));
     out_.overwrite(headerOffset + 14, sums.bytes().data(), sums.bytes().size());
     written_.push_back(Written{name, method, crc, static_cast<std::uint32_t>(compressedSize), static_cast<std::uint32_t>(size),
-                               static_cast<std::uint32_t>(headerOffset)});
+                               headerOffset});
 }
 
 void ZipWriter::add(const std::string& name, const std::function<void(const PutFunction& put)>& produce, int level)
@@ -463,26 +466,48 @@ void ZipWriter::copyRaw(const std::string& name, const ZipReader& source, const 
     endEntry(name, method, offset, entry.crc, entry.compressedSize, entry.declaredSize);
 }
 
+// Archives with 65,535 parts or more, or reaching beyond 4 GiB, get ZIP64 records where the
+// classic fields cannot hold a count or an offset; every other archive stays classic. One part
+// still stays below 4 GiB (far beyond what a package may hold when read).
 void ZipWriter::finish()
 {
     if (finished_)
         return;
     const std::uint64_t directoryOffset = out_.size();
     for (const Written& entry : written_) {
+        const bool farOffset = entry.headerOffset >= kClassicLimit;
+        const std::uint16_t version = farOffset ? kVersionZip64 : kVersionNeeded;
         LittleEndian record;
-        record.u32(0x02014b50).u16(kVersionNeeded).u16(kVersionNeeded);
+        record.u32(0x02014b50).u16(version).u16(version);
         record.u16(isAscii(entry.name) ? 0 : kUtf8Names).u16(entry.method).u16(kDosTime).u16(kDosDate);
         record.u32(entry.crc).u32(entry.compressedSize).u32(entry.size);
-        record.u16(static_cast<std::uint16_t>(entry.name.size())).u16(0).u16(0); // name, extra, comment
-        record.u16(0).u16(0).u32(0);                                              // disk, internal, external attributes
-        record.u32(entry.headerOffset).text(entry.name);
+        record.u16(static_cast<std::uint16_t>(entry.name.size())).u16(farOffset ? 12 : 0).u16(0); // name, extra, comment
+        record.u16(0).u16(0).u32(0); // disk, internal, external attributes
+        record.u32(farOffset ? 0xFFFFFFFFu : static_cast<std::uint32_t>(entry.headerOffset)).text(entry.name);
+        if (farOffset)
+            record.u16(0x0001).u16(8).u64(entry.headerOffset); // ZIP64 extra field: the offset only
         out_.append(record.bytes().data(), record.bytes().size());
     }
     const std::uint64_t directorySize = out_.size() - directoryOffset;
-    const auto count = static_cast<std::uint16_t>(written_.size());
+    const std::uint64_t count = written_.size();
+    const bool zip64 = count >= kClassicMaxEntries || directorySize >= kClassicLimit || directoryOffset >= kClassicLimit;
+    if (zip64) {
+        const std::uint64_t recordOffset = out_.size();
+        LittleEndian record;
+        record.u32(0x06064b50).u64(44).u16(kVersionZip64).u16(kVersionZip64).u32(0).u32(0);
+        record.u64(count).u64(count).u64(directorySize).u64(directoryOffset);
+        record.u32(0x07064b50).u32(0).u64(recordOffset).u32(1); // the locator
+        out_.append(record.bytes().data(), record.bytes().size());
+    }
+    const auto classic16 = [](std::uint64_t value) {
+        return value >= kClassicMaxEntries ? std::uint16_t{0xFFFF} : static_cast<std::uint16_t>(value);
+    };
+    const auto classic32 = [](std::uint64_t value) {
+        return value >= kClassicLimit ? 0xFFFFFFFFu : static_cast<std::uint32_t>(value);
+    };
     LittleEndian end;
-    end.u32(0x06054b50).u16(0).u16(0).u16(count).u16(count);
-    end.u32(checkedU32(directorySize, "the package's directory")).u32(checkedU32(directoryOffset, "the package"));
+    end.u32(0x06054b50).u16(0).u16(0).u16(classic16(count)).u16(classic16(count));
+    end.u32(classic32(directorySize)).u32(classic32(directoryOffset));
     end.u16(0);
     out_.append(end.bytes().data(), end.bytes().size());
     finished_ = true;

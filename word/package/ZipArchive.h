@@ -71,7 +71,7 @@ private:
 // Writes a ZIP archive straight to `out`, entry by entry: nothing but the entry being written is
 // buffered, so a package is saved without a second copy of it in memory. Each local header gets
 // its checksum and sizes once the entry's data is out; archives beyond the classic format's
-// limits (4 GiB, 65,535 entries), which would need ZIP64, are refused.
+// limits (4 GiB, 65,535 entries) get ZIP64 records; one part must stay below 4 GiB.
 class ZipWriter {
 public:
     // Up to `threads` threads deflate a large entry; the archive's bytes are the same for any

@@ -60,7 +60,7 @@ FontImporter::ThemeFonts FontImporter::readTheme(const Package& package, const s
         return {};
     std::shared_ptr<const pugi::xml_document> theme;
     try {
-        theme = sharedparts::parse(package.sharedBytes(part));
+        theme = sharedparts::parse(package, part);
     } catch (const WordError&) {
     }
     if (!theme)
@@ -130,7 +130,7 @@ void FontImporter::finish()
     std::shared_ptr<const pugi::xml_document> sourceTable;
     if (!sourcePart.empty()) {
         try {
-            sourceTable = sharedparts::parse(session_.source.sharedBytes(sourcePart));
+            sourceTable = sharedparts::parse(session_.source, sourcePart);
         } catch (const WordError&) {
         }
         if (!sourceTable)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,8 @@ constexpr std::size_t kKept = 12;
 struct Entry {
     std::shared_ptr<const std::string> bytes;
     std::shared_ptr<const pugi::xml_document> document;
+    // The part as it lay compressed in the first package it came from, when it came from one.
+    std::optional<Package::StoredForm> stored;
     // Other copies of the bytes, found equal before: a package read ahead on another thread is
     // compared once there, and its part is then known here without comparing it again.
     std::vector<std::weak_ptr<const std::string>> aliases;
@@ -49,7 +52,8 @@ std::array<Entry, kKept> kept; // most recently used first
 
 } // namespace
 
-std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std::string>& bytes)
+std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std::string>& bytes,
+                                                std::optional<Package::StoredForm> stored)
 {
     if (!bytes)
         return nullptr;
@@ -62,6 +66,8 @@ std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std:
                 found->addAlias(bytes);
         }
         if (found != kept.end()) {
+            if (!found->stored)
+                found->stored = std::move(stored);
             std::rotate(kept.begin(), found, found + 1);
             return kept[0].document;
         }
@@ -71,14 +77,39 @@ std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std:
         return nullptr;
     const std::lock_guard<std::mutex> lock(guard);
     std::rotate(kept.begin(), kept.end() - 1, kept.end());
-    kept[0] = Entry{bytes, document, {}};
+    kept[0] = Entry{bytes, document, std::move(stored), {}};
     return document;
+}
+
+std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std::string>& bytes)
+{
+    return parse(bytes, std::nullopt);
+}
+
+std::shared_ptr<const pugi::xml_document> parse(const Package& package, const std::string& part)
+{
+    // A part stored as one seen before is that part: it is neither inflated nor compared.
+    std::optional<Package::StoredForm> stored;
+    try {
+        stored = package.storedForm(part);
+    } catch (const WordError&) {
+        // Damaged there: inflating it below reports how.
+    }
+    if (stored) {
+        const std::lock_guard<std::mutex> lock(guard);
+        const auto found = std::find_if(kept.begin(), kept.end(), [&](const Entry& entry) { return entry.document && entry.stored == stored; });
+        if (found != kept.end()) {
+            std::rotate(kept.begin(), found, found + 1);
+            return kept[0].document;
+        }
+    }
+    return parse(package.sharedBytes(part), std::move(stored));
 }
 
 void prepare(const Package& package, const std::string& part)
 {
     try {
-        parse(package.sharedBytes(part));
+        parse(package, part);
     } catch (const WordError&) {
         // Reported by the import that reads the part.
     }

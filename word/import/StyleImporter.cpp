@@ -44,7 +44,7 @@ std::string styleName(pugi::xml_node style, const ns::NamespaceMap& names, const
 // The style sheet `part` of `package`, parsed and shared, or null when it is not well-formed.
 std::shared_ptr<const pugi::xml_document> readSheet(const Package& package, const std::string& part)
 {
-    return sharedparts::parse(package.sharedBytes(part));
+    return sharedparts::parse(package, part);
 }
 
 } // namespace

@@ -72,6 +72,22 @@ std::shared_ptr<const std::string> Package::sharedBytes(const std::string& partN
     return impl_->sharedRawBytes(part);
 }
 
+std::optional<Package::StoredForm> Package::storedForm(const std::string& partName) const
+{
+    const Impl::Part* part = impl_->find(partName);
+    auto rels = impl_->relationships.find(partname::key(partName));
+    if (!part || part->changed || part->tree || !part->entry || !impl_->zip
+        || (rels != impl_->relationships.end() && rels->second.dirty))
+        return std::nullopt;
+    StoredForm form;
+    form.method = part->entry->method;
+    form.crc = part->entry->crc;
+    form.size = part->entry->declaredSize;
+    form.compressed.reserve(static_cast<std::size_t>(part->entry->compressedSize));
+    impl_->zip->readCompressed(*part->entry, [&form](const char* data, std::size_t size) { form.compressed.append(data, size); });
+    return form;
+}
+
 void Package::copyPart(const std::string& partName, const Package& source, const std::string& sourcePart,
                        const std::string& contentType, bool leaveInFile)
 {

@@ -89,6 +89,18 @@ public:
     std::string bytes(const std::string& partName) const;
     // The same, shared instead of copied: large media pass from package to package this way.
     std::shared_ptr<const std::string> sharedBytes(const std::string& partName) const;
+    // A part as it lies, still compressed, in the archive the package was read from: equal stored
+    // forms mean equal content, which tells parts apart without inflating them.
+    struct StoredForm {
+        std::int32_t method = 0;
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0; // inflated, as the directory gives it
+        std::string compressed;
+        bool operator==(const StoredForm&) const = default;
+    };
+    // The stored form of a part untouched since it was read; nothing for a part changed, added
+    // or parsed here. Throws WordError(Open, ...) when the archive is damaged there.
+    std::optional<StoredForm> storedForm(const std::string& partName) const;
     // The part's XML tree, parsed on first use (throws WordError(Open, displayName(), reason
     // naming the part) when malformed). Asking for the tree marks the part as changed: it is
     // serialised on save.

@@ -3,7 +3,13 @@
 #include "word/package/AtomicFile.h"
 #include "word/package/ByteOutput.h"
 
+#include "word/package/ZipPeek.h"
+
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <unistd.h>
 
 namespace word {
 
@@ -17,23 +23,73 @@ struct ChunkWriter : pugi::xml_writer {
 };
 
 // The files that parts left elsewhere are copied from, read again one at a time: the parts of
-// one document follow each other.
+// one document follow each other. Only the file's directory and the parts' data are read, where
+// they lie; a part that is not found as described there is looked for by the package reader,
+// which reads the whole file again and tells what changed.
 class FilesReadAgain {
 public:
-    const ZipReader& reader(const EntryInFile& in)
+    ~FilesReadAgain() { close(); }
+
+    void copy(ZipWriter& writer, const std::string& entryName, const EntryInFile& in)
     {
-        if (!reader_ || path_ != in.path || !(identity_ == in.identity)) {
-            reader_.reset();
-            reader_ = in.reopen();
-            path_ = in.path;
-            identity_ = in.identity;
+        if (path_ != in.path || !(identity_ == in.identity))
+            open(in);
+        if (peek_) {
+            if (std::optional<std::string> data = peek_->stored(static_cast<std::size_t>(in.entry.index), in.entry.name,
+                                                                 static_cast<std::uint16_t>(in.entry.method), in.entry.crc,
+                                                                 in.entry.compressedSize)) {
+                writer.copyStored(entryName, in.entry, *data);
+                return;
+            }
         }
-        return *reader_;
+        if (!reader_)
+            reader_ = in.reopen();
+        writer.copyRaw(entryName, *reader_, in.entry);
     }
 
 private:
+    void open(const EntryInFile& in)
+    {
+        close();
+        path_ = in.path;
+        identity_ = in.identity;
+        const std::optional<FileIdentity> now = FileIdentity::of(in.path);
+        if (!now || !(*now == in.identity))
+            return; // the package reader reports it
+        fd_ = ::open(in.path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
+            return;
+        const int fd = fd_;
+        peek_.emplace([fd](std::uint64_t offset, std::size_t count) {
+            std::string bytes(count, '\0');
+            std::size_t got = 0;
+            while (got < count) {
+                const ssize_t n = ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(offset + got));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += static_cast<std::size_t>(n);
+            }
+            bytes.resize(got);
+            return bytes;
+        }, static_cast<std::uint64_t>(in.identity.size));
+        if (!peek_->valid() || peek_->large())
+            peek_.reset();
+    }
+    void close()
+    {
+        peek_.reset();
+        reader_.reset();
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
     std::string path_;
     FileIdentity identity_;
+    int fd_ = -1;
+    std::optional<ZipPeek> peek_;
     std::unique_ptr<ZipReader> reader_;
 };
 
@@ -98,7 +154,7 @@ void Package::writeArchive(const SaveOptions& options, ByteOutput& out) const
         if (!part.changed && part.entry)
             writer.copyRaw(entryName, *impl_->zip, *part.entry);
         else if (!part.changed && part.inFile)
-            writer.copyRaw(entryName, elsewhere.reader(*part.inFile), part.inFile->entry);
+            elsewhere.copy(writer, entryName, *part.inFile);
         else if (part.tree)
             addTree(entryName, *part.tree);
         else if (part.bytes)

@@ -466,6 +466,16 @@ void ZipWriter::copyRaw(const std::string& name, const ZipReader& source, const 
     endEntry(name, method, offset, entry.crc, entry.compressedSize, entry.declaredSize);
 }
 
+void ZipWriter::copyStored(const std::string& name, const ZipEntry& entry, const std::string& stored)
+{
+    if (stored.size() != entry.compressedSize)
+        throw WordError(WordError::Stage::Save, name, "the part's data is not the size its directory gives");
+    const auto method = static_cast<std::uint16_t>(entry.method);
+    const std::uint64_t offset = beginEntry(name, method);
+    out_.append(stored.data(), stored.size());
+    endEntry(name, method, offset, entry.crc, entry.compressedSize, entry.declaredSize);
+}
+
 // Archives with 65,535 parts or more, or reaching beyond 4 GiB, get ZIP64 records where the
 // classic fields cannot hold a count or an offset; every other archive stays classic. One part
 // still stays below 4 GiB (far beyond what a package may hold when read).

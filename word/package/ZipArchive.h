@@ -87,6 +87,8 @@ public:
     void add(const std::string& name, const std::string& data, int level);
     // Adds an entry by copying its compressed data from `source` unchanged.
     void copyRaw(const std::string& name, const ZipReader& source, const ZipEntry& entry);
+    // The same with the compressed data `stored` of the entry that `entry` describes, read elsewhere.
+    void copyStored(const std::string& name, const ZipEntry& entry, const std::string& stored);
     // Writes the central directory; the archive is complete afterwards.
     void finish();
 

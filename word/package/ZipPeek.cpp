@@ -100,6 +100,7 @@ void ZipPeek::readDirectory(std::uint64_t size)
             return;
         Entry entry;
         entry.method = static_cast<std::uint16_t>(number(directory, at + 10, 2));
+        entry.crc = number(directory, at + 16, 4);
         entry.compressedSize = number(directory, at + 20, 4);
         entry.localHeader = number(directory, at + 42, 4);
         entry.name = directory.substr(at + kCentralHeaderSize, nameLength);
@@ -114,11 +115,10 @@ std::optional<std::string> ZipPeek::read(const std::string& name, std::size_t ma
     const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return sameName(e.name, name); });
     if (found == entries_.end() || found->compressedSize > kLargestCompressed)
         return std::nullopt;
-    const std::string local = read_(found->localHeader, kLocalHeaderSize);
-    if (local.size() != kLocalHeaderSize || local.compare(0, 4, std::string("PK\x03\x04", 4)) != 0)
+    const std::optional<std::uint64_t> data = dataOffset(*found);
+    if (!data)
         return std::nullopt;
-    const std::uint64_t data = found->localHeader + kLocalHeaderSize + number(local, 26, 2) + number(local, 28, 2);
-    const std::string stored = read_(data, static_cast<std::size_t>(found->compressedSize));
+    const std::string stored = read_(*data, static_cast<std::size_t>(found->compressedSize));
     if (stored.size() != found->compressedSize)
         return std::nullopt;
     if (found->method == 0)
@@ -126,6 +126,31 @@ std::optional<std::string> ZipPeek::read(const std::string& name, std::size_t ma
     if (found->method == 8)
         return inflateRaw(stored, maxBytes);
     return std::nullopt;
+}
+
+std::optional<std::uint64_t> ZipPeek::dataOffset(const Entry& entry) const
+{
+    const std::string local = read_(entry.localHeader, kLocalHeaderSize);
+    if (local.size() != kLocalHeaderSize || local.compare(0, 4, std::string("PK\x03\x04", 4)) != 0)
+        return std::nullopt;
+    return entry.localHeader + kLocalHeaderSize + number(local, 26, 2) + number(local, 28, 2);
+}
+
+std::optional<std::string> ZipPeek::stored(std::size_t index, const std::string& name, std::uint16_t method, std::uint32_t crc,
+                                           std::uint64_t compressedSize) const
+{
+    if (index >= entries_.size())
+        return std::nullopt;
+    const Entry& entry = entries_[index];
+    if (entry.name != name || entry.method != method || entry.crc != crc || entry.compressedSize != compressedSize)
+        return std::nullopt;
+    const std::optional<std::uint64_t> data = dataOffset(entry);
+    if (!data)
+        return std::nullopt;
+    std::string bytes = read_(*data, static_cast<std::size_t>(compressedSize));
+    if (bytes.size() != compressedSize)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace word

@@ -1,8 +1,9 @@
 #pragma once
-// A quick look into a ZIP archive for recognising its kind: its central directory and a few small
-// entries, read through a function that fetches bytes at an offset, so that a large package
-// costs a few small reads, not a read of the whole file. Not for reading documents: the package
-// reader (ZipReader) does that, with its limits.
+// A quick look into a ZIP archive: its central directory and a few small entries, read through a
+// function that fetches bytes at an offset, so that a large package costs a few small reads, not
+// a read of the whole file. For recognising a file's kind, and for copying an entry of a package
+// read before as it lies. Not for reading documents: the package reader (ZipReader) does that,
+// with its limits.
 
 #include <cstdint>
 #include <functional>
@@ -27,13 +28,21 @@ public:
     // match without regard to case, as package part names do.
     std::optional<std::string> read(const std::string& name, std::size_t maxBytes) const;
 
+    // The data of the `index`th entry as it lies in the archive, still compressed, when that entry
+    // is still the one described (its name, method, checksum and compressed size); else nothing.
+    std::optional<std::string> stored(std::size_t index, const std::string& name, std::uint16_t method, std::uint32_t crc,
+                                      std::uint64_t compressedSize) const;
+
 private:
     struct Entry {
         std::string name;
         std::uint16_t method = 0;
+        std::uint32_t crc = 0;
         std::uint64_t compressedSize = 0;
         std::uint64_t localHeader = 0;
     };
+    // Where the entry's data starts, after its local header; nothing when that header is not one.
+    std::optional<std::uint64_t> dataOffset(const Entry& entry) const;
     void readDirectory(std::uint64_t size);
 
     ReadAt read_;

@@ -52,6 +52,30 @@ NamespaceMap::NamespaceMap(pugi::xml_node root)
         if (uriOf(prefix).empty())
             bindings_.emplace_back(prefix, uri);
     }
+    for (const char* uri : {W, R, MC, O, V, W14}) {
+        Known entry{uri, {}, std::nullopt};
+        for (std::size_t i = 0; i < bindings_.size(); ++i) {
+            const auto& [prefix, bound] = bindings_[i];
+            if (bound != uri)
+                continue;
+            if (!entry.first)
+                entry.first = prefix;
+            const bool firstOfPrefix = std::none_of(bindings_.begin(), bindings_.begin() + static_cast<std::ptrdiff_t>(i),
+                                                    [&](const auto& earlier) { return earlier.first == prefix; });
+            if (firstOfPrefix)
+                entry.prefixes.push_back(prefix);
+        }
+        known_.push_back(std::move(entry));
+    }
+}
+
+const NamespaceMap::Known* NamespaceMap::known(const char* uri) const
+{
+    for (const Known& entry : known_) {
+        if (entry.uri == uri)
+            return &entry;
+    }
+    return nullptr;
 }
 
 std::string_view NamespaceMap::uriOf(std::string_view prefix) const
@@ -71,11 +95,23 @@ bool NamespaceMap::is(const char* qualifiedName, const char* uri, std::string_vi
 bool NamespaceMap::inNamespace(const char* qualifiedName, const char* uri) const
 {
     const std::string_view prefix = prefixOf(qualifiedName);
-    return !prefix.empty() && uriOf(prefix) == uri;
+    if (prefix.empty())
+        return false;
+    if (const Known* entry = known(uri))
+        return std::find(entry->prefixes.begin(), entry->prefixes.end(), prefix) != entry->prefixes.end();
+    return uriOf(prefix) == uri;
 }
 
 std::string NamespaceMap::qualify(const char* uri, std::string_view local) const
 {
+    if (const Known* entry = known(uri)) {
+        std::string name;
+        if (entry->first) {
+            name.reserve(entry->first->size() + 1 + local.size());
+            name.append(*entry->first).append(1, ':');
+        }
+        return name.append(local);
+    }
     for (const auto& [prefix, bound] : bindings_) {
         if (bound == uri)
             return prefix + ":" + std::string(local);

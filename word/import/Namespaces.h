@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,7 +42,17 @@ public:
     std::string qualify(const char* uri, std::string_view local) const;
 
 private:
+    // The namespaces that imports ask about for every element and attribute, looked up once: a
+    // part may declare dozens of prefixes. Found by the address of the constants above.
+    struct Known {
+        const char* uri;
+        std::vector<std::string> prefixes; // those that stand for it (the first binding of each prefix wins)
+        std::optional<std::string> first;  // the first prefix bound to it, for qualify()
+    };
+    const Known* known(const char* uri) const;
+
     std::vector<std::pair<std::string, std::string>> bindings_; // prefix -> uri
+    std::vector<Known> known_;
 };
 
 // The prefix that `root` declares for `uri`; when it declares none, `wanted` (or, when `wanted`

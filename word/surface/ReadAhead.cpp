@@ -1,23 +1,29 @@
 #include "word/surface/ReadAhead.h"
 
 #include "word/import/SharedParts.h"
+#include "word/WordError.h"
 
 namespace word {
 
 namespace {
 
-// What every import reads: the main part, parsed; its list part, inflated; and the parts it
-// takes its styles and fonts from, parsed into the parse that imports share (sharedparts), so
-// that documents of one template are compared here instead of on the importing thread. The
-// package's own trees are not used for those: a part parsed in the package would be written out
-// again from its tree where it is copied whole.
+// What every import reads: the main part and its list part, parsed; and the parts it takes its
+// styles and fonts from, parsed into the parse that imports share (sharedparts), so that documents
+// of one template are compared here instead of on the importing thread. The package's own trees
+// are not used for those: a part parsed in the package is written out again from its tree where
+// it is copied whole, and those are.
 void readMainParts(const Package& package)
 {
     const std::string main = package.mainDocumentPart();
     package.readXml(main);
-    for (const std::string& part : {Package::relationshipsPartName(main), package.relatedPart(main, reltype::Numbering)}) {
-        if (!part.empty() && package.hasPart(part))
-            package.sharedBytes(part);
+    if (const std::string rels = Package::relationshipsPartName(main); package.hasPart(rels))
+        package.sharedBytes(rels);
+    if (const std::string numbering = package.relatedPart(main, reltype::Numbering); !numbering.empty()) {
+        try {
+            package.readXml(numbering);
+        } catch (const WordError&) {
+            // Reported by the import, which goes on without the document's lists.
+        }
     }
     for (const char* type : {reltype::Styles, reltype::Theme, reltype::FontTable}) {
         if (const std::string part = package.relatedPart(main, type); !part.empty())

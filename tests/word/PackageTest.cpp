@@ -413,4 +413,45 @@ TEST(Package, ScratchSaveStoresPartsUncompressedAndReadsBack)
     EXPECT_NO_THROW(word::Package::openFile(path));
 }
 
+// Pictures in formats that are compressed already are stored; everything else is deflated. The
+// decision is taken by content, not by name.
+TEST(Package, PicturesCompressedAlreadyAreStoredOtherPartsDeflated)
+{
+    const std::string filler(4000, 'a');
+    struct Case {
+        const char* part;
+        std::string bytes;
+        zip_uint16_t method;
+    };
+    const std::vector<Case> cases = {
+        {"/word/media/a.png", std::string("\x89PNG\r\n\x1a\n", 8) + filler, ZIP_CM_STORE},
+        {"/word/media/b.jpeg", "\xFF\xD8\xFF\xE0" + filler, ZIP_CM_STORE},
+        {"/word/media/c.gif", "GIF89a" + filler, ZIP_CM_STORE},
+        {"/word/media/d.webp", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16) + filler, ZIP_CM_STORE},
+        {"/word/media/e.png", "not a picture " + filler, ZIP_CM_DEFLATE}, // named like one, but is not
+        {"/word/media/f.wav", std::string("RIFF\x10\0\0\0WAVEfmt ", 16) + filler, ZIP_CM_DEFLATE},
+        {"/word/media/g.bmp", "BM" + filler, ZIP_CM_DEFLATE},
+    };
+    wordtest::ScratchFolder scratch;
+    const std::string path = scratch.file("pictures.docx");
+    auto package = word::Package::createBlank();
+    for (const Case& test : cases)
+        package->setBytes(test.part, test.bytes, "application/octet-stream");
+    package->saveFile(path);
+
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    ASSERT_NE(archive, nullptr);
+    for (const Case& test : cases) {
+        zip_stat_t stat;
+        ASSERT_EQ(zip_stat(archive, test.part + 1, 0, &stat), 0) << test.part;
+        EXPECT_EQ(stat.comp_method, test.method) << test.part;
+    }
+    zip_close(archive);
+    auto reread = word::Package::openFile(path);
+    for (const Case& test : cases)
+        EXPECT_EQ(reread->bytes(test.part), test.bytes) << test.part;
+    EXPECT_EQ(wordtest::readZipWithPython(path).back(), "checksums ok");
+}
+
 } // namespace

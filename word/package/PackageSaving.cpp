@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unistd.h>
 
 namespace word {
@@ -93,6 +94,17 @@ private:
     std::unique_ptr<ZipReader> reader_;
 };
 
+// Pictures in the usual formats are compressed already: deflating them again costs time and
+// makes them no smaller (usually a little larger), so they are stored as they are.
+bool isCompressedAlready(const std::string& bytes)
+{
+    const auto startsWith = [&bytes](std::string_view magic, std::size_t at = 0) {
+        return bytes.size() >= at + magic.size() && std::string_view(bytes).substr(at, magic.size()) == magic;
+    };
+    return startsWith("\x89PNG\r\n\x1a\n") || startsWith("\xFF\xD8\xFF") || startsWith("GIF87a") || startsWith("GIF89a")
+        || (startsWith("RIFF") && startsWith("WEBP", 8));
+}
+
 } // namespace
 
 std::string Package::saveBytes(const SaveOptions& options) const
@@ -158,7 +170,7 @@ void Package::writeArchive(const SaveOptions& options, ByteOutput& out) const
         else if (part.tree)
             addTree(entryName, *part.tree);
         else if (part.bytes)
-            writer.add(entryName, *part.bytes, level);
+            writer.add(entryName, *part.bytes, isCompressedAlready(*part.bytes) ? 0 : level);
     }
     // Relationships created for parts that had none.
     for (const auto& [k, loaded] : impl_->relationships) {

@@ -145,3 +145,10 @@ TEST(Utf8, BrokenSequencesCostOnlyTheirOwnBytes)
     EXPECT_EQ(word::utf8::decode("ab\xE2\x82"), U"ab\uFFFD\uFFFD");  // cut off by the end
     EXPECT_EQ(word::utf8::decode("\xFFz\xE2\x82\xAC"), U"\uFFFDz\u20AC");
 }
+
+// Counting code points gives what decoding gives, broken sequences included.
+TEST(Utf8, CountingAgreesWithDecoding)
+{
+    for (const char* text : {"", "plain", "\xE2" "a", "ab\xE2\x82", "\xFFz\xE2\x82\xAC", "\xF0\x9F\x98\x80!", "\xC3\xA9\xC3"})
+        EXPECT_EQ(word::utf8::count(text), word::utf8::decode(text).size()) << text;
+}

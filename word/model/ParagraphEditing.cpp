@@ -275,10 +275,10 @@ bool isBare(pugi::xml_node paragraph)
 
 void deleteCharacter(pugi::xml_node paragraph, std::size_t offset)
 {
-    const std::vector<text::Atom> atoms = text::atoms(paragraph);
-    if (offset >= atoms.size())
+    const std::optional<text::Atom> found = text::atomAt(paragraph, offset);
+    if (!found)
         return;
-    const text::Atom& atom = atoms[offset];
+    const text::Atom& atom = *found;
     if (named(atom.node, "w:t")) {
         std::u32string text = utf8::decode(atom.node.text().get());
         text.erase(atom.offset, 1);
@@ -294,13 +294,19 @@ void deleteCharacter(pugi::xml_node paragraph, std::size_t offset)
 
 pugi::xml_node insertRun(pugi::xml_node paragraph, std::size_t offset, pugi::xml_node run)
 {
-    const std::vector<text::Atom> atoms = text::atoms(paragraph);
-    if (offset == 0 || atoms.empty()) {
+    // The character before `offset`, or the last one when `offset` is beyond the end.
+    std::optional<text::Atom> before;
+    if (offset > 0) {
+        before = text::atomAt(paragraph, offset - 1);
+        if (!before)
+            before = text::lastAtom(paragraph);
+    }
+    if (!before) {
         if (pugi::xml_node properties = paragraph.child("w:pPr"))
             return paragraph.insert_copy_after(run, properties);
         return paragraph.prepend_copy(run);
     }
-    const text::Atom& atom = atoms[std::min(offset, atoms.size()) - 1];
+    const text::Atom& atom = *before;
     pugi::xml_node owner = atom.node.parent();
     if (!named(owner, "w:r"))
         return atom.node.parent().insert_copy_after(run, atom.node);

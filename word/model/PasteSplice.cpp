@@ -37,8 +37,8 @@ void removeSections(pugi::xml_node block)
 
 bool endsWithPageBreak(pugi::xml_node paragraph)
 {
-    const std::u32string characters = text::characters(paragraph);
-    return !characters.empty() && characters.back() == text::PageBreak;
+    const std::optional<text::Atom> last = text::lastAtom(paragraph);
+    return last && last->character == text::PageBreak;
 }
 
 // How `section` starts now that it follows `previous`, whose last paragraph is `closing`: on the

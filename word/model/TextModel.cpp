@@ -165,9 +165,59 @@ std::u32string characters(pugi::xml_node paragraph)
     return out;
 }
 
+namespace {
+
+// The character at `index` (the last one when `index` is beyond the end and `lastIfBeyond`).
+std::optional<Atom> findAtom(pugi::xml_node paragraph, std::size_t index, bool lastIfBeyond)
+{
+    std::optional<Atom> found;
+    std::optional<Atom> last;
+    std::size_t at = 0;
+    walkCharacters(
+        paragraph,
+        [&](pugi::xml_node t) {
+            if (found)
+                return;
+            const std::size_t n = utf8::count(t.text().get());
+            if (index >= at && index < at + n)
+                found = Atom{t, index - at, 0};
+            else if (n > 0)
+                last = Atom{t, n - 1, 0};
+            at += n;
+        },
+        [&](pugi::xml_node node, char32_t c) {
+            if (found)
+                return;
+            if (index == at)
+                found = Atom{node, 0, c};
+            else
+                last = Atom{node, 0, c};
+            ++at;
+        });
+    std::optional<Atom> atom = found ? found : (lastIfBeyond ? last : std::nullopt);
+    if (atom && named(atom->node, "w:t"))
+        atom->character = utf8::decode(atom->node.text().get())[atom->offset];
+    return atom;
+}
+
+} // namespace
+
+std::optional<Atom> atomAt(pugi::xml_node paragraph, std::size_t index)
+{
+    return findAtom(paragraph, index, false);
+}
+
+std::optional<Atom> lastAtom(pugi::xml_node paragraph)
+{
+    return findAtom(paragraph, static_cast<std::size_t>(-1), true);
+}
+
 std::size_t length(pugi::xml_node paragraph)
 {
-    return characters(paragraph).size();
+    std::size_t n = 0;
+    walkCharacters(
+        paragraph, [&](pugi::xml_node t) { n += utf8::count(t.text().get()); }, [&](pugi::xml_node, char32_t) { ++n; });
+    return n;
 }
 
 pugi::xml_node firstParagraph(pugi::xml_node container)

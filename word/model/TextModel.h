@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ bool isInlineContainer(pugi::xml_node node);
 std::vector<Atom> atoms(pugi::xml_node paragraph);
 std::u32string characters(pugi::xml_node paragraph);
 std::size_t length(pugi::xml_node paragraph);
+// The character at `index`, or nothing beyond the paragraph's end: atoms(paragraph)[index]
+// without making the others.
+std::optional<Atom> atomAt(pugi::xml_node paragraph, std::size_t index);
+// The paragraph's last character, or nothing when it has none.
+std::optional<Atom> lastAtom(pugi::xml_node paragraph);
 
 // The first paragraph inside `container` in reading order (not `container` itself unless it is
 // one), or null.

@@ -2,17 +2,21 @@
 
 namespace word::utf8 {
 
-std::u32string decode(std::string_view text)
+namespace {
+
+// Hands every code point of `text` to `take`, U+FFFD for each byte that starts no valid sequence.
+template <class Take>
+void scan(std::string_view text, Take&& take)
 {
-    std::u32string out;
-    out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         const auto b = static_cast<unsigned char>(text[i]);
         int extra = 0;
         char32_t c = 0;
         if (b < 0x80) {
-            c = b;
+            take(static_cast<char32_t>(b));
+            ++i;
+            continue;
         } else if ((b & 0xE0) == 0xC0) {
             c = b & 0x1F;
             extra = 1;
@@ -23,7 +27,7 @@ std::u32string decode(std::string_view text)
             c = b & 0x07;
             extra = 3;
         } else {
-            out.push_back(0xFFFD);
+            take(char32_t{0xFFFD});
             ++i;
             continue;
         }
@@ -42,14 +46,30 @@ std::u32string decode(std::string_view text)
             c = (c << 6) | (n & 0x3F);
         }
         if (!valid) {
-            out.push_back(0xFFFD);
+            take(char32_t{0xFFFD});
             ++i;
             continue;
         }
-        out.push_back(c);
+        take(c);
         i += static_cast<std::size_t>(extra) + 1;
     }
+}
+
+} // namespace
+
+std::u32string decode(std::string_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    scan(text, [&out](char32_t c) { out.push_back(c); });
     return out;
+}
+
+std::size_t count(std::string_view text)
+{
+    std::size_t n = 0;
+    scan(text, [&n](char32_t) { ++n; });
+    return n;
 }
 
 void append(std::string& out, char32_t c)

@@ -7,6 +7,8 @@
 namespace word::utf8 {
 
 std::u32string decode(std::string_view text);
+// How many code points decode() gives for `text`, without making them.
+std::size_t count(std::string_view text);
 std::string encode(std::u32string_view text);
 void append(std::string& out, char32_t c);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <set>
-#include <sstream>
+#include <string_view>
+#include <unordered_map>
 
 namespace word::ns {
 
@@ -22,9 +22,15 @@ bool isDeclaration(const char* attributeName)
 std::vector<std::string> splitWords(const char* text)
 {
     std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        words.push_back(word);
+    for (const char* at = text; *at;) {
+        while (*at && std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        const char* start = at;
+        while (*at && !std::isspace(static_cast<unsigned char>(*at)))
+            ++at;
+        if (at != start)
+            words.emplace_back(start, at);
+    }
     return words;
 }
 
@@ -52,20 +58,25 @@ NamespaceMap::NamespaceMap(pugi::xml_node root)
         if (uriOf(prefix).empty())
             bindings_.emplace_back(prefix, uri);
     }
-    for (const char* uri : {W, R, MC, O, V, W14}) {
-        Known entry{uri, {}, std::nullopt};
-        for (std::size_t i = 0; i < bindings_.size(); ++i) {
-            const auto& [prefix, bound] = bindings_[i];
-            if (bound != uri)
-                continue;
-            if (!entry.first)
-                entry.first = prefix;
-            const bool firstOfPrefix = std::none_of(bindings_.begin(), bindings_.begin() + static_cast<std::ptrdiff_t>(i),
-                                                    [&](const auto& earlier) { return earlier.first == prefix; });
-            if (firstOfPrefix)
-                entry.prefixes.push_back(prefix);
-        }
-        known_.push_back(std::move(entry));
+    static const std::string_view kKnownUris[] = {W, R, MC, O, V, W14};
+    for (const std::string_view uri : kKnownUris)
+        known_.push_back(Known{uri.data(), {}, std::nullopt});
+    for (std::size_t i = 0; i < bindings_.size(); ++i) {
+        const auto& [prefix, bound] = bindings_[i];
+        const std::string_view boundUri = bound;
+        const auto at = std::find(std::begin(kKnownUris), std::end(kKnownUris), boundUri);
+        if (at == std::end(kKnownUris))
+            continue;
+        const auto entry = known_.begin() + (at - std::begin(kKnownUris));
+        if (entry == known_.end())
+            continue;
+        if (!entry->first)
+            entry->first = prefix;
+        // Only the first binding of a prefix counts (see uriOf).
+        const bool firstOfPrefix = std::none_of(bindings_.begin(), bindings_.begin() + static_cast<std::ptrdiff_t>(i),
+                                                [&](const auto& earlier) { return earlier.first == prefix; });
+        if (firstOfPrefix)
+            entry->prefixes.push_back(prefix);
     }
 }
 
@@ -152,14 +163,20 @@ void keepBindings(pugi::xml_node copy, pugi::xml_node sourceRoot, const std::vec
 std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot)
 {
     std::vector<std::string> conflicts;
-    std::set<std::string> declared;
+    // The destination's declarations by name, looked up for each of the source's: both roots
+    // usually declare dozens.
+    std::unordered_map<std::string_view, const char*> existing;
+    for (pugi::xml_attribute attribute : destinationRoot.attributes()) {
+        if (isDeclaration(attribute.name()))
+            existing.emplace(attribute.name(), attribute.value());
+    }
     for (pugi::xml_attribute attribute : sourceRoot.attributes()) {
         if (!isDeclaration(attribute.name()) || std::strcmp(attribute.value(), Gathering) == 0)
             continue;
-        pugi::xml_attribute existing = destinationRoot.attribute(attribute.name());
-        if (!existing)
+        const auto found = existing.find(attribute.name());
+        if (found == existing.end())
             destinationRoot.append_attribute(attribute.name()).set_value(attribute.value());
-        else if (std::strcmp(existing.value(), attribute.value()) != 0)
+        else if (std::strcmp(found->second, attribute.value()) != 0)
             conflicts.emplace_back(attribute.name() + 6);
     }
 

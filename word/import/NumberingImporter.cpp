@@ -71,6 +71,9 @@ void NumberingImporter::loadCatalog()
 
 pugi::xml_node NumberingImporter::destinationRoot()
 {
+    // Found once per import: nothing replaces the destination's list part during one.
+    if (destinationRoot_)
+        return destinationRoot_;
     loadCatalog();
     pugi::xml_node root = ensureRelatedPart(session_.destination, session_.destinationMain, reltype::Numbering,
                                             "/word/numbering.xml", kNumberingType, "w:numbering");
@@ -79,6 +82,7 @@ pugi::xml_node NumberingImporter::destinationRoot()
         bridge_ = std::make_unique<RelationshipBridge>(
             session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, reltype::Numbering));
     }
+    destinationRoot_ = root;
     return root;
 }
 

@@ -49,6 +49,7 @@ private:
     NumberingCatalog& catalog_;
     pugi::xml_node sourceRoot_; // of the source's list part, in the source package
     std::unique_ptr<ns::NamespaceMap> sourceNames_;
+    pugi::xml_node destinationRoot_; // the destination's list part, once this import reached it
     std::map<std::string, pugi::xml_node> sourceNums_;
     std::map<std::string, pugi::xml_node> sourceAbstracts_;
     std::map<std::string, pugi::xml_node> sourcePictureBullets_;

@@ -555,9 +555,11 @@ paste::SectionParts EngineDocument::sectionParts()
     paste::SectionParts parts;
     pugi::xml_node root = package_->xml(package_->mainDocumentPart()).document_element();
     const ns::NamespaceMap names(root);
-    if (names.uriOf("r").empty() && names.qualify(ns::R, "id") == "r:id")
+    parts.idAttribute = names.qualify(ns::R, "id");
+    if (names.uriOf("r").empty() && parts.idAttribute == "r:id") {
         root.append_attribute("xmlns:r") = ns::R; // a document that names no other part declares none
-    parts.idAttribute = ns::NamespaceMap(root).qualify(ns::R, "id");
+        parts.idAttribute = ns::NamespaceMap(root).qualify(ns::R, "id");
+    }
     parts.emptyPart = [this](bool footer) { return emptyHeaderFooter(footer); };
     parts.kindsAtEnd = &kindsAtEnd_;
     return parts;

@@ -5,6 +5,7 @@
 #include "cleanup/CleanupRegistry.h"
 #include "shell/QtInteraction.h"
 #include "shell/SettingsStore.h"
+#include "word/Launchers.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ void print(std::FILE* stream, const QString& text)
 
 int main(int argc, char** argv)
 {
+    word::keepLocalTimeZone();
     // --help and --version answer before QApplication, which needs a display.
     const tessolvane::WindowArguments early = tessolvane::readWindowArguments(argumentsOf(argc, argv));
     if (early.start == tessolvane::WindowStart::ShowHelp) {

@@ -54,6 +54,7 @@ void append(QTreeWidget& list, const std::string& path)
 
 int main(int argc, char** argv)
 {
+    word::keepLocalTimeZone(); // as the program's own main does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

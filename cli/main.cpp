@@ -100,6 +100,7 @@ int run(const cli::InsertRequest& request)
 
 int main(int argc, char** argv)
 {
+    word::keepLocalTimeZone();
     // A signal removes our lock and scratch files and ends the converter before the program dies of it.
     cleanup::installSignalCleanup();
     try {

@@ -4,6 +4,8 @@
 #include "word/surface/DocumentOpener.h"
 #include "word/surface/EngineInstance.h"
 
+#include <cstdlib>
+
 namespace word {
 
 EngineLauncher::EngineLauncher(Clipboard& clipboard)
@@ -26,6 +28,12 @@ PreparedRun EngineLauncher::prepare(const std::string& masterPath, const std::ve
 void EngineLauncher::writePendingSaves()
 {
     shelf_->writePendingSave();
+}
+
+void keepLocalTimeZone()
+{
+    if (!std::getenv("TZ"))
+        ::setenv("TZ", ":/etc/localtime", 0);
 }
 
 void EngineLauncher::readAhead(const std::vector<std::string>& documents, unsigned workers)

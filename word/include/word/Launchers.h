@@ -14,6 +14,13 @@ class DocumentConverter;
 class DocumentOpener;
 class SavedDocumentShelf;
 
+// Lets the C library keep the local time zone once read. Without TZ set, it looks at
+// /etc/localtime again for every time it converts, and reading a package converts the time of
+// each of its parts: tens of file lookups for each document. TZ is set to that same file, so the
+// zone stays what it was (for converter processes too). Call at the start of main, before any
+// other thread runs; TZ set by the user is left alone.
+void keepLocalTimeZone();
+
 class EngineLauncher : public Launcher {
 public:
     explicit EngineLauncher(Clipboard& clipboard);

@@ -11,6 +11,7 @@ import argparse
 import os
 import platform
 import shutil
+import statistics
 import sys
 import tempfile
 import time
@@ -46,9 +47,11 @@ def inflated_size(path):
         return sum(info.file_size for info in package.infolist())
 
 
-def best(repeat, measure):
+def typical(repeat, measure):
+    """Runs `measure` `repeat` times; returns each figure's median (wall time, processor time,
+    peak memory), so that one run slowed by other work on the machine does not decide."""
     results = [measure() for _ in range(repeat)]
-    return min(results, key=lambda r: r[1])
+    return tuple(statistics.median(r[i] for r in results) for i in range(3))
 
 
 def machine():
@@ -90,19 +93,20 @@ def main():
         # The constant part of the memory goal: the program's peak when it inserts one document
         # (code, libraries, buffers).
         one_doc = [str(args.inputs / "doc0001.docx")]
-        peak_one = best(repeat, lambda: run_measured(
+        peak_one = typical(repeat, lambda: run_measured(
             [cli, "--page-breaks", "-o", work / "cli-1.docx", master, MARKER, *one_doc], work))[2]
         for n in args.counts:
             docs = [str(args.inputs / f"doc{i:04d}.docx") for i in range(1, n + 1)]
-            times = repeat if n < 1000 else 1
+            # docxcompose takes minutes from 1000 documents on: it runs once there.
+            compose_times = repeat if n < 1000 else 1
             input_bytes = sum(os.path.getsize(d) for d in docs)
 
             out_cli = work / f"cli-{n}.docx"
-            cli_run = best(times, lambda: run_measured(
+            cli_run = typical(repeat, lambda: run_measured(
                 [cli, "--page-breaks", "-o", out_cli, master, MARKER, *docs], work))
             output_inflated = inflated_size(out_cli)
             out_single = work / f"cli-single-{n}.docx"
-            single_run = best(times, lambda: run_measured(
+            single_run = typical(repeat, lambda: run_measured(
                 [cli, "--threads", "1", "--page-breaks", "-o", out_single, master, MARKER, *docs], work))
             same_bytes = out_cli.read_bytes() == out_single.read_bytes()
             out_single.unlink()
@@ -110,12 +114,12 @@ def main():
             compose_run = None
             if n <= compose_max:
                 out_compose = work / f"compose-{n}.docx"
-                compose_run = best(times, lambda: run_measured(
+                compose_run = typical(compose_times, lambda: run_measured(
                     ["/usr/bin/python3", compose, master, MARKER, out_compose, *docs], work))
                 out_compose.unlink()
 
             out_floor = work / f"floor-{n}.zip"
-            floor_run = best(times, lambda: run_measured(
+            floor_run = typical(repeat, lambda: run_measured(
                 [floor, out_floor, output_inflated, *docs], work))
             out_floor.unlink()
             out_cli.unlink()
@@ -127,7 +131,7 @@ def main():
                     copy = work / f"stepwise-master-{n}.docx"
                     shutil.copyfile(master, copy)
                     return run_measured([stepwise, "--page-breaks", copy, MARKER, *docs], work)
-                stepwise_run = best(1 if n >= 100 else times, stepwise_once)
+                stepwise_run = typical(repeat, stepwise_once)
                 stepwise_per_doc = stepwise_run[0] / n
                 stepwise_cpu_per_doc[n] = stepwise_run[1] / n
 

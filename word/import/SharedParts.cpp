@@ -50,10 +50,9 @@ struct Entry {
 std::mutex guard;
 std::array<Entry, kKept> kept; // most recently used first
 
-} // namespace
-
-std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std::string>& bytes,
-                                                std::optional<Package::StoredForm> stored)
+// The XML in `bytes`, parsed or found parsed; `stored` is kept with a new entry.
+std::shared_ptr<const pugi::xml_document> parseBytes(const std::shared_ptr<const std::string>& bytes,
+                                                     std::optional<Package::StoredForm> stored)
 {
     if (!bytes)
         return nullptr;
@@ -81,10 +80,7 @@ std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std:
     return document;
 }
 
-std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std::string>& bytes)
-{
-    return parse(bytes, std::nullopt);
-}
+} // namespace
 
 std::shared_ptr<const pugi::xml_document> parse(const Package& package, const std::string& part)
 {
@@ -103,7 +99,7 @@ std::shared_ptr<const pugi::xml_document> parse(const Package& package, const st
             return kept[0].document;
         }
     }
-    return parse(package.sharedBytes(part), std::move(stored));
+    return parseBytes(package.sharedBytes(part), std::move(stored));
 }
 
 void prepare(const Package& package, const std::string& part)

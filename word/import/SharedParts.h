@@ -18,11 +18,10 @@ class Package;
 
 namespace word::sharedparts {
 
-// The XML in `bytes`, parsed (shared with earlier callers that passed the same bytes), or null
-// when it is not well-formed. The bytes are kept, not copied, while the parse is.
-std::shared_ptr<const pugi::xml_document> parse(const std::shared_ptr<const std::string>& bytes);
-// The same for `part` of `package`: a part that lies in its archive as one parsed before lay in
-// its own is known by that, without inflating it. Throws WordError when the part cannot be read.
+// `part` of `package`, parsed (shared with earlier callers that passed the same part), or null
+// when it is not well-formed. A part that lies in its archive as one parsed before lay in its own
+// is known by that, without inflating it; other parts are compared by their bytes, which are kept,
+// not copied, while the parse is. Throws WordError when the part cannot be read.
 std::shared_ptr<const pugi::xml_document> parse(const Package& package, const std::string& part);
 
 // Parses `part` of `package` ahead of its import (on a thread that reads documents ahead), so

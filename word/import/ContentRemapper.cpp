@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace word {
@@ -30,6 +31,10 @@ public:
         , pStyle_(names.qualify(ns::W, "pStyle"))
         , numPr_(names.qualify(ns::W, "numPr"))
         , spid_(names.qualify(ns::O, "spid"))
+        , wordPrefixes_(names.prefixesOf(ns::W))
+        , shapePrefixes_(names.prefixesOf(ns::V))
+        , relationshipPrefixes_(names.prefixesOf(ns::R))
+        , officePrefixes_(names.prefixesOf(ns::O))
     {
         for (const char* local : {"keepNext", "keepLines", "pageBreakBefore", "framePr", "widowControl"})
             beforeNumPr_.push_back(names.qualify(ns::W, local));
@@ -53,22 +58,49 @@ private:
     {
         rewriteAttributes(node);
         const char* name = node.name();
-        if (names_.inNamespace(name, ns::W))
-            visitWordElement(node, ns::localName(name));
-        else if (names_.inNamespace(name, ns::V))
+        const std::string_view prefix = ns::prefixOf(name);
+        const std::string_view local = prefix.empty() ? std::string_view(name) : std::string_view(name + prefix.size() + 1);
+        if (isOneOf(prefix, wordPrefixes_))
+            visitWordElement(node, local);
+        else if (isOneOf(prefix, shapePrefixes_))
             renameShape(node);
-        else if (const std::string_view local = ns::localName(name); local == "docPr" || local == "cNvPr")
+        else if (local == "docPr" || local == "cNvPr")
             renumberDrawing(node);
     }
 
+    // Every element passes here: its attributes are looked at in one pass, and the references
+    // among them rewritten only where there are some.
     void rewriteAttributes(pugi::xml_node node)
     {
-        rewriteReferencesOf(node, names_, bridge_, doomed_);
-        if (pugi::xml_attribute paraId = node.attribute(paraId_.c_str())) {
+        bool references = false;
+        pugi::xml_attribute paraId;
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            const char* name = attribute.name();
+            const std::string_view prefix = ns::prefixOf(name);
+            if (prefix.empty())
+                continue;
+            if (isOneOf(prefix, relationshipPrefixes_)
+                || (isOneOf(prefix, officePrefixes_) && std::string_view(name + prefix.size() + 1) == "relid"))
+                references = true;
+            else if (name == paraId_)
+                paraId = attribute;
+        }
+        if (references)
+            rewriteReferencesOf(node, names_, bridge_, doomed_);
+        if (paraId) {
             const std::string fresh = session_.index.claimParagraphId(paraId.value());
             session_.paragraphIds[paraId.value()] = fresh;
             paraId.set_value(fresh.c_str());
         }
+    }
+
+    static bool isOneOf(std::string_view prefix, const std::vector<std::string>& prefixes)
+    {
+        for (const std::string& known : prefixes) {
+            if (prefix == known)
+                return true;
+        }
+        return false;
     }
 
     void visitWordElement(pugi::xml_node node, std::string_view local)
@@ -211,6 +243,10 @@ private:
     const std::string pStyle_;
     const std::string numPr_;
     const std::string spid_;
+    const std::vector<std::string>& wordPrefixes_;
+    const std::vector<std::string>& shapePrefixes_;
+    const std::vector<std::string>& relationshipPrefixes_;
+    const std::vector<std::string>& officePrefixes_;
     std::vector<std::string> beforeNumPr_; // paragraph properties that precede w:numPr
     std::optional<FontImporter::AttributeNames> fontNames_;
     std::optional<BookmarkRenamer::AttributeNames> bookmarkNames_;

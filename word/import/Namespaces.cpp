@@ -103,6 +103,13 @@ bool NamespaceMap::is(const char* qualifiedName, const char* uri, std::string_vi
     return localName(qualifiedName) == local && inNamespace(qualifiedName, uri);
 }
 
+const std::vector<std::string>& NamespaceMap::prefixesOf(const char* uri) const
+{
+    static const std::vector<std::string> none;
+    const Known* entry = known(uri);
+    return entry ? entry->prefixes : none;
+}
+
 bool NamespaceMap::inNamespace(const char* qualifiedName, const char* uri) const
 {
     const std::string_view prefix = prefixOf(qualifiedName);

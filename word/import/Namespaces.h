@@ -40,6 +40,9 @@ public:
     bool inNamespace(const char* qualifiedName, const char* uri) const;
     // "prefix:local" for `uri`, with the prefix this part uses for it.
     std::string qualify(const char* uri, std::string_view local) const;
+    // The prefixes that stand for `uri`, one of the namespaces above (W, R, MC, O, V, W14); none
+    // for another.
+    const std::vector<std::string>& prefixesOf(const char* uri) const;
 
 private:
     // The namespaces that imports ask about for every element and attribute, looked up once: a

@@ -86,9 +86,9 @@ def main():
         def insert(documents, output):
             return measure.run_measured([cli, "--page-breaks", "-o", work / output, master, measure.MARKER, *documents], work)
 
-        alone = measure.best(repeat, libreoffice_alone)
-        cli_doc = measure.best(repeat, lambda: insert(legacy, "cli-doc.docx"))
-        cli_docx = measure.best(repeat, lambda: insert(originals, "cli-docx.docx"))
+        alone = measure.typical(repeat, libreoffice_alone)
+        cli_doc = measure.typical(repeat, lambda: insert(legacy, "cli-doc.docx"))
+        cli_docx = measure.typical(repeat, lambda: insert(originals, "cli-docx.docx"))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

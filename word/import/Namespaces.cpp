@@ -62,14 +62,12 @@ NamespaceMap::NamespaceMap(pugi::xml_node root)
     for (const std::string_view uri : kKnownUris)
         known_.push_back(Known{uri.data(), {}, std::nullopt});
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
-        const auto& [prefix, bound] = bindings_[i];
-        const std::string_view boundUri = bound;
+        const std::string& prefix = bindings_[i].first;
+        const std::string_view boundUri = bindings_[i].second;
         const auto at = std::find(std::begin(kKnownUris), std::end(kKnownUris), boundUri);
         if (at == std::end(kKnownUris))
             continue;
         const auto entry = known_.begin() + (at - std::begin(kKnownUris));
-        if (entry == known_.end())
-            continue;
         if (!entry->first)
             entry->first = prefix;
         // Only the first binding of a prefix counts (see uriOf).

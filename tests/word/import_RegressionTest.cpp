@@ -6,6 +6,7 @@
 #include "import_PackageBuilder.h"
 
 #include "word/import/FragmentImporter.h"
+#include "word/import/Namespaces.h"
 #include "word/package/WellFormedXml.h"
 
 #include <gtest/gtest.h>
@@ -308,4 +309,28 @@ TEST(ImportContentTypes, AnXmlPartTypedAsSomethingElseIsHeldToXmlAllTheSame)
         << imported.warnings[0].text;
     EXPECT_EQ(saved->relatedPart(kMain, type::Header), "");
     EXPECT_TRUE(danglingReferences(*saved).empty());
+}
+
+// A part's namespaces are found by the namespace's name, wherever the text of that name lies: a
+// copy of it answers as the constant does (the constants need not share one address across the
+// program), and a part that binds one namespace to two prefixes answers for both.
+TEST(ImportNamespaces, ANamespaceIsKnownByItsNameNotByWhereTheNameIsKept)
+{
+    pugi::xml_document part;
+    part.load_string("<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                     "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                     "xmlns:rel=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"/>");
+    const word::ns::NamespaceMap names(part.document_element());
+    const std::string wordCopy = word::ns::W;
+    const std::string relationshipsCopy = word::ns::R;
+    for (const char* uri : {word::ns::W, wordCopy.c_str()}) {
+        SCOPED_TRACE(uri == word::ns::W ? "the constant" : "a copy");
+        EXPECT_EQ(names.prefixesOf(uri), (std::vector<std::string>{"x", "w"}));
+        EXPECT_TRUE(names.inNamespace("w:p", uri));
+        EXPECT_TRUE(names.inNamespace("x:p", uri));
+        EXPECT_FALSE(names.inNamespace("rel:id", uri));
+        EXPECT_EQ(names.qualify(uri, "p"), "x:p");
+    }
+    EXPECT_TRUE(names.inNamespace("rel:id", relationshipsCopy.c_str()));
+    EXPECT_EQ(names.qualify(relationshipsCopy.c_str(), "id"), "rel:id");
 }

@@ -80,8 +80,15 @@ NamespaceMap::NamespaceMap(pugi::xml_node root)
 
 const NamespaceMap::Known* NamespaceMap::known(const char* uri) const
 {
+    // Callers pass the constants above, usually at the same address (but each part of the program
+    // may hold its own copy of a literal): the address first, then the text.
     for (const Known& entry : known_) {
         if (entry.uri == uri)
+            return &entry;
+    }
+    const std::string_view wanted = uri;
+    for (const Known& entry : known_) {
+        if (wanted == entry.uri)
             return &entry;
     }
     return nullptr;

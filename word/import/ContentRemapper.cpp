@@ -33,8 +33,6 @@ public:
         , spid_(names.qualify(ns::O, "spid"))
         , wordPrefixes_(names.prefixesOf(ns::W))
         , shapePrefixes_(names.prefixesOf(ns::V))
-        , relationshipPrefixes_(names.prefixesOf(ns::R))
-        , officePrefixes_(names.prefixesOf(ns::O))
     {
         for (const char* local : {"keepNext", "keepLines", "pageBreakBefore", "framePr", "widowControl"})
             beforeNumPr_.push_back(names.qualify(ns::W, local));
@@ -76,11 +74,7 @@ private:
         pugi::xml_attribute paraId;
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* name = attribute.name();
-            const std::string_view prefix = ns::prefixOf(name);
-            if (prefix.empty())
-                continue;
-            if (isOneOf(prefix, relationshipPrefixes_)
-                || (isOneOf(prefix, officePrefixes_) && std::string_view(name + prefix.size() + 1) == "relid"))
+            if (isReferenceAttribute(name, names_))
                 references = true;
             else if (name == paraId_)
                 paraId = attribute;
@@ -245,8 +239,6 @@ private:
     const std::string spid_;
     const std::vector<std::string>& wordPrefixes_;
     const std::vector<std::string>& shapePrefixes_;
-    const std::vector<std::string>& relationshipPrefixes_;
-    const std::vector<std::string>& officePrefixes_;
     std::vector<std::string> beforeNumPr_; // paragraph properties that precede w:numPr
     std::optional<FontImporter::AttributeNames> fontNames_;
     std::optional<BookmarkRenamer::AttributeNames> bookmarkNames_;

@@ -46,7 +46,7 @@ public:
 
 private:
     // The namespaces that imports ask about for every element and attribute, looked up once: a
-    // part may declare dozens of prefixes. Found by the address of the constants above.
+    // part may declare dozens of prefixes.
     struct Known {
         const char* uri;
         std::vector<std::string> prefixes; // those that stand for it (the first binding of each prefix wins)

@@ -6,6 +6,7 @@
 #include "word/package/WellFormedXml.h"
 #include "word/WordError.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -173,7 +174,15 @@ bool PartCopier::copyXmlPart(const std::string& sourcePart, const std::string& d
 
 bool isReferenceAttribute(const char* attributeName, const ns::NamespaceMap& names)
 {
-    return names.inNamespace(attributeName, ns::R) || names.is(attributeName, ns::O, "relid");
+    // Asked for every attribute of imported content: the prefix is split off once.
+    const std::string_view prefix = ns::prefixOf(attributeName);
+    if (prefix.empty())
+        return false;
+    const auto standsFor = [&](const char* uri) {
+        const std::vector<std::string>& prefixes = names.prefixesOf(uri);
+        return std::find(prefixes.begin(), prefixes.end(), prefix) != prefixes.end();
+    };
+    return standsFor(ns::R) || (std::string_view(attributeName + prefix.size() + 1) == "relid" && standsFor(ns::O));
 }
 
 int rewriteReferencesOf(pugi::xml_node node, const ns::NamespaceMap& names, RelationshipBridge& bridge,

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <optional>
 #include <utility>
-#include <vector>
 
 namespace word::sharedparts {
 
@@ -24,27 +23,6 @@ struct Entry {
     std::shared_ptr<const pugi::xml_document> document;
     // The part as it lay compressed in the first package it came from, when it came from one.
     std::optional<Package::StoredForm> stored;
-    // Other copies of the bytes, found equal before: a package read ahead on another thread is
-    // compared once there, and its part is then known here without comparing it again.
-    std::vector<std::weak_ptr<const std::string>> aliases;
-
-    bool holds(const std::shared_ptr<const std::string>& wanted) const
-    {
-        if (bytes == wanted)
-            return true;
-        for (const auto& alias : aliases) {
-            if (alias.lock() == wanted)
-                return true;
-        }
-        return false;
-    }
-    void addAlias(const std::shared_ptr<const std::string>& alias)
-    {
-        std::erase_if(aliases, [](const auto& known) { return known.expired(); });
-        if (aliases.size() < kMaxAliases)
-            aliases.push_back(alias);
-    }
-    static constexpr std::size_t kMaxAliases = 16;
 };
 
 std::mutex guard;
@@ -58,12 +36,9 @@ std::shared_ptr<const pugi::xml_document> parseBytes(const std::shared_ptr<const
         return nullptr;
     {
         const std::lock_guard<std::mutex> lock(guard);
-        auto found = std::find_if(kept.begin(), kept.end(), [&](const Entry& entry) { return entry.document && entry.holds(bytes); });
-        if (found == kept.end()) {
-            found = std::find_if(kept.begin(), kept.end(), [&](const Entry& entry) { return entry.document && *entry.bytes == *bytes; });
-            if (found != kept.end())
-                found->addAlias(bytes);
-        }
+        const auto found = std::find_if(kept.begin(), kept.end(), [&](const Entry& entry) {
+            return entry.document && (entry.bytes == bytes || *entry.bytes == *bytes);
+        });
         if (found != kept.end()) {
             if (!found->stored)
                 found->stored = std::move(stored);
@@ -76,7 +51,7 @@ std::shared_ptr<const pugi::xml_document> parseBytes(const std::shared_ptr<const
         return nullptr;
     const std::lock_guard<std::mutex> lock(guard);
     std::rotate(kept.begin(), kept.end() - 1, kept.end());
-    kept[0] = Entry{bytes, document, std::move(stored), {}};
+    kept[0] = Entry{bytes, document, std::move(stored)};
     return document;
 }
 

@@ -2,7 +2,7 @@
 // Parsed side parts (style sheets, themes, font tables), shared read-only.
 // Documents made from one template carry the same ones; a style sheet is often hundreds of
 // kilobytes, and parsing it again for every document was most of the cost of an import. The
-// parts seen last are kept, keyed by their bytes.
+// parts seen last are kept, known by their stored (compressed) form or by their bytes.
 
 #include <pugixml.hpp>
 

@@ -41,12 +41,6 @@ std::string styleName(pugi::xml_node style, const ns::NamespaceMap& names, const
     return upper(*text ? text : id);
 }
 
-// The style sheet `part` of `package`, parsed and shared, or null when it is not well-formed.
-std::shared_ptr<const pugi::xml_document> readSheet(const Package& package, const std::string& part)
-{
-    return sharedparts::parse(package, part);
-}
-
 } // namespace
 
 // What imports look up in a source's style sheet, made once for each sheet: documents of one
@@ -77,7 +71,7 @@ StyleImporter::StyleImporter(ImportSession& session, StyleCatalog& catalog)
     sourcePart_ = session_.source.relatedPart(session_.sourceMain, reltype::Styles);
     std::shared_ptr<const pugi::xml_document> document;
     if (!sourcePart_.empty()) {
-        document = readSheet(session_.source, sourcePart_);
+        document = sharedparts::parse(session_.source, sourcePart_);
         if (!document)
             session_.warn("The styles of the document could not be read; its text takes the master's styles.");
     }
@@ -107,7 +101,7 @@ void StyleImporter::loadCatalog()
         return;
     // Read only, and from the shared parse when the destination's sheet is one seen before;
     // the part itself is parsed and marked changed when a style is added (destinationRoot).
-    const std::shared_ptr<const pugi::xml_document> sheet = readSheet(session_.destination, part);
+    const std::shared_ptr<const pugi::xml_document> sheet = sharedparts::parse(session_.destination, part);
     if (!sheet)
         return;
     pugi::xml_node root = sheet->document_element();

@@ -7,11 +7,11 @@ namespace word {
 
 namespace {
 
-// What every import reads: the main part and its list part, parsed; and the parts it takes its
-// styles and fonts from, parsed into the parse that imports share (sharedparts), so that documents
-// of one template are compared here instead of on the importing thread. The package's own trees
-// are not used for those: a part parsed in the package is written out again from its tree where
-// it is copied whole, and those are.
+// What every import reads: the main part and its list part, parsed in the package; and the parts
+// it takes its styles and fonts from, parsed into the parse that imports share (sharedparts), so
+// that documents of one template are recognised here instead of on the importing thread. Those are
+// not parsed in the package, where a parsed part is written out again from its tree when it is
+// copied whole.
 void readMainParts(const Package& package)
 {
     const std::string main = package.mainDocumentPart();

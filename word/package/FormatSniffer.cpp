@@ -259,14 +259,10 @@ std::optional<Recognition> recognizeXml(std::string_view text)
 // Files whose first bytes say what they are, none of them a document.
 std::optional<Recognition> recognizeSignature(std::string_view head)
 {
+    if (const std::optional<PictureKind> picture = pictureKind(head))
+        return notADocument(std::string("this is ") + picture->what + ", not a document");
     static const std::pair<std::string_view, const char*> signatures[] = {
         {"%PDF-", "a PDF file"},
-        {"\x89PNG\r\n\x1A\n", "a PNG image"},
-        {"\xFF\xD8\xFF", "a JPEG image"},
-        {"GIF87a", "a GIF image"},
-        {"GIF89a", "a GIF image"},
-        {std::string_view("II*\0", 4), "a TIFF image"},
-        {std::string_view("MM\0*", 4), "a TIFF image"},
         {"7z\xBC\xAF\x27\x1C", "a 7-Zip archive"},
         {"Rar!", "a RAR archive"},
         {"\x1F\x8B", "a gzip archive"},
@@ -276,8 +272,6 @@ std::optional<Recognition> recognizeSignature(std::string_view head)
         if (startsWith(head, signature))
             return notADocument(std::string("this is ") + what + ", not a document");
     }
-    if (startsWith(head, "RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP")
-        return notADocument("this is a WebP image, not a document");
     return std::nullopt;
 }
 
@@ -338,6 +332,28 @@ Recognition recognizeFile(const std::string& path)
         return bytes;
     };
     return recognize(head, size, [&] { return readWholeFile(path, kMaxCompoundFileSize); }, readAt);
+}
+
+std::optional<PictureKind> pictureKind(std::string_view head)
+{
+    static const struct {
+        std::string_view signature;
+        PictureKind kind;
+    } pictures[] = {
+        {"\x89PNG\r\n\x1A\n", {"a PNG image", true}},
+        {"\xFF\xD8\xFF", {"a JPEG image", true}},
+        {"GIF87a", {"a GIF image", true}},
+        {"GIF89a", {"a GIF image", true}},
+        {std::string_view("II*\0", 4), {"a TIFF image", false}},
+        {std::string_view("MM\0*", 4), {"a TIFF image", false}},
+    };
+    for (const auto& picture : pictures) {
+        if (startsWith(head, picture.signature))
+            return picture.kind;
+    }
+    if (startsWith(head, "RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP")
+        return PictureKind{"a WebP image", true};
+    return std::nullopt;
 }
 
 Recognition recognizeContent(std::string_view content)

@@ -5,6 +5,7 @@
 
 #include "word/DocumentFormat.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,14 @@ struct Recognition {
 Recognition recognizeFile(const std::string& path);
 // The same for a file's whole content in memory.
 Recognition recognizeContent(std::string_view content);
+
+// What a picture's first bytes say it is ("a PNG image"), and whether its format is compressed
+// already (deflating it again gains nothing); nothing for a file that is no picture we know.
+struct PictureKind {
+    const char* what;
+    bool compressed;
+};
+std::optional<PictureKind> pictureKind(std::string_view head);
 
 // The package layer's quick look at the first bytes, which only tells a ZIP archive (a package,
 // whose content decides) from the rest.

@@ -3,13 +3,13 @@
 #include "word/package/AtomicFile.h"
 #include "word/package/ByteOutput.h"
 
+#include "word/package/FormatSniffer.h"
 #include "word/package/ZipPeek.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <unistd.h>
 
 namespace word {
@@ -94,15 +94,12 @@ private:
     std::unique_ptr<ZipReader> reader_;
 };
 
-// Pictures in the usual formats are compressed already: deflating them again costs time and
-// makes them no smaller (usually a little larger), so they are stored as they are.
+// Pictures compressed already are stored: deflating them again costs time and makes them no
+// smaller (usually a little larger).
 bool isCompressedAlready(const std::string& bytes)
 {
-    const auto startsWith = [&bytes](std::string_view magic, std::size_t at = 0) {
-        return bytes.size() >= at + magic.size() && std::string_view(bytes).substr(at, magic.size()) == magic;
-    };
-    return startsWith("\x89PNG\r\n\x1a\n") || startsWith("\xFF\xD8\xFF") || startsWith("GIF87a") || startsWith("GIF89a")
-        || (startsWith("RIFF") && startsWith("WEBP", 8));
+    const std::optional<PictureKind> picture = pictureKind(bytes);
+    return picture && picture->compressed;
 }
 
 } // namespace

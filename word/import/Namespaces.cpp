@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 namespace word::ns {
 
@@ -16,7 +15,7 @@ const std::pair<const char*, const char*> kUsualPrefixes[] = {
 
 bool isDeclaration(const char* attributeName)
 {
-    return std::strncmp(attributeName, "xmlns:", 6) == 0;
+    return attributeName[0] == 'x' && std::strncmp(attributeName, "xmlns:", 6) == 0;
 }
 
 std::vector<std::string> splitWords(const char* text)
@@ -50,32 +49,49 @@ std::string_view prefixOf(const char* qualifiedName)
 
 NamespaceMap::NamespaceMap(pugi::xml_node root)
 {
-    for (pugi::xml_attribute attribute : root.attributes()) {
-        if (isDeclaration(attribute.name()))
-            bindings_.emplace_back(attribute.name() + 6, attribute.value());
+    bindings_.reserve(32);
+    text_.reserve(2048);
+    for (pugi::xml_attribute attribute = root.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        if (const char* name = attribute.name(); isDeclaration(name))
+            bind(name + 6, attribute.value());
     }
     for (const auto& [prefix, uri] : kUsualPrefixes) {
         if (uriOf(prefix).empty())
-            bindings_.emplace_back(prefix, uri);
+            bind(prefix, uri);
     }
     static const std::string_view kKnownUris[] = {W, R, MC, O, V, W14};
+    known_.reserve(std::size(kKnownUris));
     for (const std::string_view uri : kKnownUris)
         known_.push_back(Known{uri.data(), {}, std::nullopt});
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
-        const std::string& prefix = bindings_[i].first;
-        const std::string_view boundUri = bindings_[i].second;
-        const auto at = std::find(std::begin(kKnownUris), std::end(kKnownUris), boundUri);
-        if (at == std::end(kKnownUris))
+        const std::string_view uri = uriIn(bindings_[i]);
+        std::size_t at = 0;
+        while (at < std::size(kKnownUris) && uri != kKnownUris[at])
+            ++at;
+        if (at == std::size(kKnownUris))
             continue;
-        const auto entry = known_.begin() + (at - std::begin(kKnownUris));
-        if (!entry->first)
-            entry->first = prefix;
+        Known& entry = known_[at];
+        const std::string_view prefix = prefixIn(bindings_[i]);
+        if (!entry.first)
+            entry.first = std::string(prefix);
         // Only the first binding of a prefix counts (see uriOf).
         const bool firstOfPrefix = std::none_of(bindings_.begin(), bindings_.begin() + static_cast<std::ptrdiff_t>(i),
-                                                [&](const auto& earlier) { return earlier.first == prefix; });
+                                                [&](const Binding& earlier) { return prefixIn(earlier) == prefix; });
         if (firstOfPrefix)
-            entry->prefixes.push_back(prefix);
+            entry.prefixes.emplace_back(prefix);
     }
+}
+
+void NamespaceMap::bind(std::string_view prefix, std::string_view uri)
+{
+    Binding binding;
+    binding.prefixAt = static_cast<std::uint32_t>(text_.size());
+    binding.prefixSize = static_cast<std::uint32_t>(prefix.size());
+    text_.append(prefix);
+    binding.uriAt = static_cast<std::uint32_t>(text_.size());
+    binding.uriSize = static_cast<std::uint32_t>(uri.size());
+    text_.append(uri);
+    bindings_.push_back(binding);
 }
 
 const NamespaceMap::Known* NamespaceMap::known(const char* uri) const
@@ -96,9 +112,9 @@ const NamespaceMap::Known* NamespaceMap::known(const char* uri) const
 
 std::string_view NamespaceMap::uriOf(std::string_view prefix) const
 {
-    for (const auto& [known, uri] : bindings_) {
-        if (known == prefix)
-            return uri;
+    for (const Binding& binding : bindings_) {
+        if (prefixIn(binding) == prefix)
+            return uriIn(binding);
     }
     return {};
 }
@@ -135,9 +151,9 @@ std::string NamespaceMap::qualify(const char* uri, std::string_view local) const
         }
         return name.append(local);
     }
-    for (const auto& [prefix, bound] : bindings_) {
-        if (bound == uri)
-            return prefix + ":" + std::string(local);
+    for (const Binding& binding : bindings_) {
+        if (uriIn(binding) == uri)
+            return std::string(prefixIn(binding)).append(1, ':').append(local);
     }
     return std::string(local);
 }
@@ -175,17 +191,23 @@ void keepBindings(pugi::xml_node copy, pugi::xml_node sourceRoot, const std::vec
 std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot)
 {
     std::vector<std::string> conflicts;
-    // The destination's declarations by name, looked up for each of the source's: both roots
-    // usually declare dozens.
-    std::unordered_map<std::string_view, const char*> existing;
+    // The destination's declarations, sorted by name and looked up for each of the source's:
+    // both roots usually declare dozens.
+    using Declaration = std::pair<std::string_view, const char*>;
+    std::vector<Declaration> existing;
     for (pugi::xml_attribute attribute : destinationRoot.attributes()) {
         if (isDeclaration(attribute.name()))
-            existing.emplace(attribute.name(), attribute.value());
+            existing.emplace_back(attribute.name(), attribute.value());
     }
+    std::sort(existing.begin(), existing.end());
     for (pugi::xml_attribute attribute : sourceRoot.attributes()) {
         if (!isDeclaration(attribute.name()) || std::strcmp(attribute.value(), Gathering) == 0)
             continue;
-        const auto found = existing.find(attribute.name());
+        const std::string_view name = attribute.name();
+        auto found = std::lower_bound(existing.begin(), existing.end(), name,
+                                      [](const Declaration& declaration, std::string_view wanted) { return declaration.first < wanted; });
+        if (found != existing.end() && found->first != name)
+            found = existing.end();
         if (found == existing.end())
             destinationRoot.append_attribute(attribute.name()).set_value(attribute.value());
         else if (std::strcmp(found->second, attribute.value()) != 0)

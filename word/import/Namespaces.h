@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,17 @@ private:
     };
     const Known* known(const char* uri) const;
 
-    std::vector<std::pair<std::string, std::string>> bindings_; // prefix -> uri
+    // A prefix and its URI, as places in `text_`: a map is made for every part an import
+    // touches, and one buffer costs less than two strings per declaration.
+    struct Binding {
+        std::uint32_t prefixAt, prefixSize, uriAt, uriSize;
+    };
+    std::string_view prefixIn(const Binding& binding) const { return {text_.data() + binding.prefixAt, binding.prefixSize}; }
+    std::string_view uriIn(const Binding& binding) const { return {text_.data() + binding.uriAt, binding.uriSize}; }
+    void bind(std::string_view prefix, std::string_view uri);
+
+    std::string text_;
+    std::vector<Binding> bindings_; // in declaration order, then the usual prefixes that are free
     std::vector<Known> known_;
 };
 

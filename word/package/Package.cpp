@@ -1,4 +1,5 @@
 #include "word/package/PackageImpl.h"
+#include "word/package/ReleaseThread.h"
 
 #include <charconv>
 #include <climits>
@@ -6,7 +7,11 @@
 namespace word {
 
 Package::Package() : impl_(std::make_unique<Impl>()) {}
-Package::~Package() = default;
+Package::~Package()
+{
+    if (std::shared_ptr<ReleaseThread> thread = releaseThread_.lock())
+        thread->release(std::shared_ptr<const Impl>(std::move(impl_)));
+}
 
 bool Package::hasPart(const std::string& partName) const
 {

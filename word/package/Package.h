@@ -20,6 +20,7 @@
 namespace word {
 
 class ByteOutput;
+class ReleaseThread;
 
 // How parts are parsed: with the XML declaration, and keeping text that is only white space (a
 // run holding one space is a word's gap).
@@ -156,6 +157,10 @@ public:
     // "/word/_rels/document.xml.rels" for "/word/document.xml".
     static std::string relationshipsPartName(const std::string& sourcePartName);
 
+    // When this package is destroyed, its parts are freed by `thread` if that thread still runs,
+    // instead of by the thread that destroys it.
+    void releaseOn(std::weak_ptr<ReleaseThread> thread) { releaseThread_ = std::move(thread); }
+
 private:
     Package();
     // Writes every part into a new archive on `out`.
@@ -163,6 +168,7 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string displayName_;
+    std::weak_ptr<ReleaseThread> releaseThread_;
 };
 
 } // namespace word

@@ -94,13 +94,14 @@ void ReadAhead::work()
     }
 }
 
-ReadAhead::Slot ReadAhead::read(const std::string& path)
+ReadAhead::Slot ReadAhead::read(const std::string& path) const
 {
     Slot slot;
     slot.identity = FileIdentity::of(path);
     try {
         std::unique_ptr<Package> package = Package::openFile(path);
         readMainParts(*package);
+        package->releaseOn(releases_);
         slot.package = std::move(package);
     } catch (...) {
         // Left to the opener, which reads the file again and reports what is wrong with it.

@@ -4,11 +4,14 @@
 // batch opens that document, in list order. At most `window` packages wait at a time, so memory
 // stays bounded. A package passes from its worker to the opener once and is never shared.
 //
+// The packages handed over are freed, when their user drops them, on a thread of their own.
+//
 // What a worker cannot open is left to the opener, which reads the file itself and reports the
 // fault as usual; a file that changed after its worker read it is read again.
 
 #include "word/package/FileIdentity.h"
 #include "word/package/Package.h"
+#include "word/package/ReleaseThread.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -42,7 +45,7 @@ private:
     };
 
     void work();
-    static Slot read(const std::string& path);
+    Slot read(const std::string& path) const;
 
     const std::vector<std::string> paths_;
     const std::size_t window_;
@@ -52,6 +55,7 @@ private:
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
+    std::shared_ptr<ReleaseThread> releases_ = std::make_shared<ReleaseThread>();
     std::vector<std::thread> workers_;
 };
 

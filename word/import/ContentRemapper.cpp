@@ -24,6 +24,7 @@ public:
         : session_(session)
         , names_(names)
         , bridge_(bridge)
+        , isReference_(names)
         , val_(names.qualify(ns::W, "val"))
         , id_(names.qualify(ns::W, "id"))
         , paraId_(names.qualify(ns::W14, "paraId"))
@@ -74,13 +75,13 @@ private:
         pugi::xml_attribute paraId;
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* name = attribute.name();
-            if (isReferenceAttribute(name, names_))
+            if (isReference_(name))
                 references = true;
             else if (name == paraId_)
                 paraId = attribute;
         }
         if (references)
-            rewriteReferencesOf(node, names_, bridge_, doomed_);
+            rewriteReferencesOf(node, isReference_, bridge_, doomed_);
         if (paraId) {
             const std::string fresh = session_.index.claimParagraphId(paraId.value());
             session_.paragraphIds[paraId.value()] = fresh;
@@ -230,6 +231,7 @@ private:
     ImportSession& session_;
     const ns::NamespaceMap& names_;
     RelationshipBridge& bridge_;
+    const ReferenceAttributes isReference_;
     const std::string val_;
     const std::string id_;
     const std::string paraId_;

@@ -172,26 +172,31 @@ bool PartCopier::copyXmlPart(const std::string& sourcePart, const std::string& d
     return true;
 }
 
-bool isReferenceAttribute(const char* attributeName, const ns::NamespaceMap& names)
+ReferenceAttributes::ReferenceAttributes(const ns::NamespaceMap& names)
+    : relationshipPrefixes_(names.prefixesOf(ns::R))
+    , officePrefixes_(names.prefixesOf(ns::O))
 {
-    // Asked for every attribute of imported content: the prefix is split off once.
+}
+
+bool ReferenceAttributes::operator()(const char* attributeName) const
+{
     const std::string_view prefix = ns::prefixOf(attributeName);
     if (prefix.empty())
         return false;
-    const auto standsFor = [&](const char* uri) {
-        const std::vector<std::string>& prefixes = names.prefixesOf(uri);
+    const auto isOneOf = [&prefix](const std::vector<std::string>& prefixes) {
         return std::find(prefixes.begin(), prefixes.end(), prefix) != prefixes.end();
     };
-    return standsFor(ns::R) || (std::string_view(attributeName + prefix.size() + 1) == "relid" && standsFor(ns::O));
+    return isOneOf(relationshipPrefixes_)
+        || (std::string_view(attributeName + prefix.size() + 1) == "relid" && isOneOf(officePrefixes_));
 }
 
-int rewriteReferencesOf(pugi::xml_node node, const ns::NamespaceMap& names, RelationshipBridge& bridge,
+int rewriteReferencesOf(pugi::xml_node node, const ReferenceAttributes& isReference, RelationshipBridge& bridge,
                         std::vector<pugi::xml_node>& emptied)
 {
     int changes = 0;
     for (pugi::xml_attribute attribute = node.first_attribute(); attribute;) {
         pugi::xml_attribute next = attribute.next_attribute();
-        if (isReferenceAttribute(attribute.name(), names) && *attribute.value()) {
+        if (isReference(attribute.name()) && *attribute.value()) {
             const std::string id = bridge.map(attribute.value());
             changes += id != attribute.value();
             if (!id.empty()) {
@@ -212,7 +217,8 @@ int rewriteReferences(pugi::xml_node root, const ns::NamespaceMap& names, Relati
 {
     int changes = 0;
     std::vector<pugi::xml_node> emptied;
-    forEachInDocumentOrder(root, [&](pugi::xml_node node) { changes += rewriteReferencesOf(node, names, bridge, emptied); });
+    const ReferenceAttributes isReference(names);
+    forEachInDocumentOrder(root, [&](pugi::xml_node node) { changes += rewriteReferencesOf(node, isReference, bridge, emptied); });
     removeCollected(emptied);
     return changes;
 }

@@ -55,13 +55,24 @@ private:
 // element where the element is nothing without it (header and footer references). Returns how
 // many references changed.
 int rewriteReferences(pugi::xml_node root, const ns::NamespaceMap& names, RelationshipBridge& bridge);
-// The same for the attributes of `node` alone, for a walk of its own: `node` is added to
-// `emptied` instead of being removed, for the caller to remove once its walk is over.
-int rewriteReferencesOf(pugi::xml_node node, const ns::NamespaceMap& names, RelationshipBridge& bridge,
-                        std::vector<pugi::xml_node>& emptied);
 
-// True for the relationship attributes of `names`' part: r:id, r:embed, r:link, r:dm, ... and o:relid.
-bool isReferenceAttribute(const char* attributeName, const ns::NamespaceMap& names);
+// Tells the relationship attributes of a part: r:id, r:embed, r:link, r:dm, ... and o:relid.
+// Asked for every attribute of imported content, so the part's prefixes for them are looked up
+// once, when it is made.
+class ReferenceAttributes {
+public:
+    explicit ReferenceAttributes(const ns::NamespaceMap& names);
+    bool operator()(const char* attributeName) const;
+
+private:
+    const std::vector<std::string>& relationshipPrefixes_;
+    const std::vector<std::string>& officePrefixes_;
+};
+
+// rewriteReferences for the attributes of `node` alone, for a walk of its own: `node` is added to
+// `emptied` instead of being removed, for the caller to remove once its walk is over.
+int rewriteReferencesOf(pugi::xml_node node, const ReferenceAttributes& isReference, RelationshipBridge& bridge,
+                        std::vector<pugi::xml_node>& emptied);
 
 } // namespace word
 

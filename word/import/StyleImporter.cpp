@@ -169,6 +169,13 @@ bool StyleImporter::copiesStyle(const std::string& sourceId)
 
 std::optional<StyleImporter::ListMembership> StyleImporter::listLostByMatching(const std::string& sourceId)
 {
+    if (auto known = lostLists_.find(sourceId); known != lostLists_.end())
+        return known->second;
+    return lostLists_.emplace(sourceId, findListLostByMatching(sourceId)).first->second;
+}
+
+std::optional<StyleImporter::ListMembership> StyleImporter::findListLostByMatching(const std::string& sourceId)
+{
     auto source = sheet_->styles.find(sourceId);
     if (source == sheet_->styles.end())
         return std::nullopt;

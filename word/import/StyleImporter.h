@@ -72,12 +72,16 @@ public:
 private:
     void loadCatalog();
     pugi::xml_node destinationRoot();
+    std::optional<ListMembership> findListLostByMatching(const std::string& sourceId);
 
     ImportSession& session_;
     StyleCatalog& catalog_;
     std::shared_ptr<const SourceSheet> sheet_;
     std::map<std::string, std::string> mapped_;
     std::set<std::string> imported_; // source ids copied into the destination by this import
+    // listLostByMatching's answers: once a style is mapped, its answer stays the same for the
+    // import, and most paragraphs name one of a few styles.
+    std::map<std::string, std::optional<ListMembership>> lostLists_;
     std::string sourceDefaultNeedingName_;
     std::string sourcePart_;
     std::unique_ptr<RelationshipBridge> bridge_; // made, with the namespaces merged, on the first style copied

@@ -226,21 +226,24 @@ std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi:
         ignorable = destinationRoot.append_attribute(destinationIgnorable.c_str());
     std::vector<std::string> prefixes = splitWords(ignorable.value());
     for (const std::string& prefix : splitWords(ignorableInSource.value())) {
-        bool known = false;
-        for (const std::string& present : prefixes)
-            known = known || present == prefix;
+        // Documents of one template bring the prefixes the destination has already.
+        if (std::find(prefixes.begin(), prefixes.end(), prefix) != prefixes.end() || prefix == GatheringPrefix)
+            continue;
         // Only a prefix that means the same in both: another namespace of the destination's
         // under that prefix must not become ignorable.
         const std::string declaration = "xmlns:" + prefix;
         const pugi::xml_attribute bound = destinationRoot.attribute(declaration.c_str());
-        if (!known && bound && prefix != GatheringPrefix
-            && std::strcmp(bound.value(), sourceRoot.attribute(declaration.c_str()).value()) == 0)
+        if (bound && std::strcmp(bound.value(), sourceRoot.attribute(declaration.c_str()).value()) == 0)
             prefixes.push_back(prefix);
     }
     std::string joined;
-    for (const std::string& prefix : prefixes)
-        joined += (joined.empty() ? "" : " ") + prefix;
-    ignorable.set_value(joined.c_str());
+    for (const std::string& prefix : prefixes) {
+        if (!joined.empty())
+            joined += ' ';
+        joined += prefix;
+    }
+    if (joined != ignorable.value())
+        ignorable.set_value(joined.c_str());
     return conflicts;
 }
 

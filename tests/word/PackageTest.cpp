@@ -455,3 +455,22 @@ TEST(Package, PicturesCompressedAlreadyAreStoredOtherPartsDeflated)
 }
 
 } // namespace
+
+// How imports recognise a part met before: by the form it is stored in, compared where it lies.
+TEST(Package, APartIsStoredAsItsOwnStoredFormUntilItChanges)
+{
+    auto alpha = Package::openFile(fixture("alpha.docx"));
+    const std::optional<Package::StoredForm> styles = alpha->storedForm("/word/styles.xml");
+    ASSERT_TRUE(styles.has_value());
+    EXPECT_TRUE(alpha->isStoredAs("/word/styles.xml", *styles));
+    EXPECT_TRUE(Package::openFile(fixture("alpha.docx"))->isStoredAs("/word/styles.xml", *styles));
+    EXPECT_FALSE(alpha->isStoredAs("/word/settings.xml", *styles));
+
+    Package::StoredForm lastByteOff = *styles;
+    lastByteOff.compressed.back() = static_cast<char>(lastByteOff.compressed.back() ^ 1);
+    EXPECT_FALSE(alpha->isStoredAs("/word/styles.xml", lastByteOff));
+
+    alpha->xml("/word/styles.xml"); // parsed here: written from its tree from now on
+    EXPECT_FALSE(alpha->isStoredAs("/word/styles.xml", *styles));
+    EXPECT_FALSE(alpha->storedForm("/word/styles.xml").has_value());
+}

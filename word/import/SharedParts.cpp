@@ -59,20 +59,23 @@ std::shared_ptr<const pugi::xml_document> parseBytes(const std::shared_ptr<const
 
 std::shared_ptr<const pugi::xml_document> parse(const Package& package, const std::string& part)
 {
-    // A part stored as one seen before is that part: it is neither inflated nor compared.
+    // A part stored as one seen before is that part: it is neither inflated nor parsed again.
     std::optional<Package::StoredForm> stored;
     try {
+        {
+            // Compared where it lies: the usual case, with nothing copied.
+            const std::lock_guard<std::mutex> lock(guard);
+            const auto found = std::find_if(kept.begin(), kept.end(), [&](const Entry& entry) {
+                return entry.document && entry.stored && package.isStoredAs(part, *entry.stored);
+            });
+            if (found != kept.end()) {
+                std::rotate(kept.begin(), found, found + 1);
+                return kept[0].document;
+            }
+        }
         stored = package.storedForm(part);
     } catch (const WordError&) {
         // Damaged there: inflating it below reports how.
-    }
-    if (stored) {
-        const std::lock_guard<std::mutex> lock(guard);
-        const auto found = std::find_if(kept.begin(), kept.end(), [&](const Entry& entry) { return entry.document && entry.stored == stored; });
-        if (found != kept.end()) {
-            std::rotate(kept.begin(), found, found + 1);
-            return kept[0].document;
-        }
     }
     return parseBytes(package.sharedBytes(part), std::move(stored));
 }

@@ -102,6 +102,9 @@ public:
     // The stored form of a part untouched since it was read; nothing for a part changed, added
     // or parsed here. Throws WordError(Open, ...) when the archive is damaged there.
     std::optional<StoredForm> storedForm(const std::string& partName) const;
+    // Whether the part is untouched since it was read and lies stored as `form` says, compared
+    // where it lies. Throws as storedForm.
+    bool isStoredAs(const std::string& partName, const StoredForm& form) const;
     // The part's XML tree, parsed on first use (throws WordError(Open, displayName(), reason
     // naming the part) when malformed). Asking for the tree marks the part as changed: it is
     // serialised on save.

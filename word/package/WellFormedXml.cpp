@@ -1,5 +1,6 @@
 #include "word/package/WellFormedXml.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -78,10 +79,23 @@ bool isCharacterData(std::string_view text)
     return true;
 }
 
-bool isAsciiNameCharacter(unsigned char c)
+// What each byte is in a name: most names are ASCII, and are checked a byte at a time by table.
+enum NameByte : unsigned char { NotInName, InName, Colon, NotAscii };
+
+constexpr std::array<unsigned char, 256> nameBytes()
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    std::array<unsigned char, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.')
+            kinds[static_cast<std::size_t>(c)] = InName;
+        else if (c == ':')
+            kinds[static_cast<std::size_t>(c)] = Colon;
+        else if (c >= 0x80)
+            kinds[static_cast<std::size_t>(c)] = NotAscii;
+    }
+    return kinds;
 }
+constexpr std::array<unsigned char, 256> kNameBytes = nameBytes();
 
 bool mayNotStartAName(char c)
 {
@@ -100,20 +114,22 @@ bool splitName(std::string_view name, QualifiedName& split)
 {
     std::size_t colon = std::string_view::npos;
     for (std::size_t at = 0; at < name.size();) {
-        const auto byte = static_cast<unsigned char>(name[at]);
-        if (byte >= 0x80) {
-            if (!isXmlCharacter(nextCodePoint(name, at)))
-                return false;
-            continue;
-        }
-        if (byte == ':') {
+        switch (kNameBytes[static_cast<unsigned char>(name[at])]) {
+        case InName:
+            ++at;
+            break;
+        case Colon:
             if (colon != std::string_view::npos)
                 return false;
-            colon = at;
-        } else if (!isAsciiNameCharacter(byte)) {
+            colon = at++;
+            break;
+        case NotAscii:
+            if (!isXmlCharacter(nextCodePoint(name, at)))
+                return false;
+            break;
+        default:
             return false;
         }
-        ++at;
     }
     if (name.empty() || mayNotStartAName(name.front()))
         return false;
@@ -194,7 +210,7 @@ private:
         // Declarations first: an attribute may use a prefix declared after it.
         const std::size_t bindingsBefore = bindings_.size();
         attributes_.clear();
-        for (pugi::xml_attribute attribute : node.attributes()) {
+        for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const std::string_view attributeName = attribute.name();
             const std::string_view value = attribute.value();
             QualifiedName split;

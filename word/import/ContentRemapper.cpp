@@ -16,11 +16,10 @@
 
 namespace word {
 
-namespace {
-
-class Walker {
+// The walk itself; a walker may walk one piece of content after another, never two at once.
+class ContentWalker {
 public:
-    Walker(ImportSession& session, const ns::NamespaceMap& names, RelationshipBridge& bridge)
+    ContentWalker(ImportSession& session, const ns::NamespaceMap& names, RelationshipBridge& bridge)
         : session_(session)
         , names_(names)
         , bridge_(bridge)
@@ -50,6 +49,7 @@ public:
             return doomed_.empty() || doomed_.back() != node;
         });
         removeCollected(doomed_);
+        doomed_.clear();
     }
 
 private:
@@ -247,11 +247,37 @@ private:
     std::vector<pugi::xml_node> doomed_;
 };
 
-} // namespace
-
 void remapContent(ImportSession& session, pugi::xml_node root, const ns::NamespaceMap& names, RelationshipBridge& bridge)
 {
-    Walker(session, names, bridge).run(root);
+    ContentWalker(session, names, bridge).run(root);
+}
+
+ContentRemapper::ContentRemapper(ImportSession& session, const ns::NamespaceMap& names, RelationshipBridge& bridge)
+    : session_(session)
+    , names_(names)
+    , bridge_(bridge)
+{
+}
+
+ContentRemapper::~ContentRemapper() = default;
+
+void ContentRemapper::remap(pugi::xml_node root)
+{
+    if (walking_) {
+        remapContent(session_, root, names_, bridge_);
+        return;
+    }
+    if (!walker_)
+        walker_ = std::make_unique<ContentWalker>(session_, names_, bridge_);
+    walking_ = true;
+    try {
+        walker_->run(root);
+    } catch (...) {
+        walker_.reset(); // with whatever the failed walk had collected
+        walking_ = false;
+        throw;
+    }
+    walking_ = false;
 }
 
 } // namespace word

@@ -81,6 +81,7 @@ pugi::xml_node NumberingImporter::destinationRoot()
         reboundPrefixes_ = ns::mergeDeclarations(root, sourceRoot_);
         bridge_ = std::make_unique<RelationshipBridge>(
             session_, sourcePart_, session_.destination.relatedPart(session_.destinationMain, reltype::Numbering));
+        remapper_ = std::make_unique<ContentRemapper>(session_, *sourceNames_, *bridge_);
     }
     destinationRoot_ = root;
     return root;
@@ -116,7 +117,7 @@ std::string NumberingImporter::map(const std::string& sourceNumId)
         catalog_.firstNum = copy;
     copy.attribute(wName("numId").c_str()).set_value(id.c_str());
     copy.child(wName("abstractNumId").c_str()).attribute(wName("val").c_str()).set_value(abstractId.c_str());
-    remapContent(session_, copy, *sourceNames_, *bridge_);
+    remapper_->remap(copy);
     releaseSource(source->second);
     return id;
 }
@@ -154,7 +155,7 @@ std::string NumberingImporter::mapAbstract(const std::string& sourceAbstractId)
         if (style && !session_.styles->copiesStyle(style.attribute(val.c_str()).value()))
             level.remove_child(style);
     }
-    remapContent(session_, copy, *sourceNames_, *bridge_);
+    remapper_->remap(copy);
     releaseSource(source);
     return id;
 }
@@ -188,7 +189,7 @@ std::string NumberingImporter::mapPictureBullet(const std::string& sourceId)
     pugi::xml_node copy = first ? root.insert_copy_before(source->second, first) : root.append_copy(source->second);
     ns::keepBindings(copy, sourceRoot_, reboundPrefixes_);
     copy.attribute(wName("numPicBulletId").c_str()).set_value(id.c_str());
-    remapContent(session_, copy, *sourceNames_, *bridge_);
+    remapper_->remap(copy);
     return id;
 }
 

@@ -14,6 +14,7 @@
 
 namespace word {
 
+class ContentRemapper;
 class RelationshipBridge;
 
 // The destination's highest list ids, read once per importer.
@@ -58,6 +59,7 @@ private:
     std::map<std::string, std::string> mappedPictureBullets_;
     std::string sourcePart_;
     std::unique_ptr<RelationshipBridge> bridge_;
+    std::unique_ptr<ContentRemapper> remapper_; // with bridge_, for every definition copied
     std::vector<std::string> reboundPrefixes_; // bound otherwise in the destination's list part
 };
 

@@ -348,3 +348,52 @@ TEST(ImportSharedParts, EveryDocumentOfOneTemplateBringsItsStylesListsAndFonts)
         }
     }
 }
+
+// A list style as word processors write it: one definition holds the levels and names the style
+// (styleLink), the style puts its paragraphs in a list of that definition, and the list that
+// paragraphs use has a definition that only points at the style (numStyleLink). Copying the
+// pointing definition brings in the style, whose list brings in the other definition.
+TEST(ImportLists, AListStyleArrivesWithBothDefinitionsPointingAtItsNewId)
+{
+    PackageBuilder source;
+    source.body("<w:p><w:pPr><w:numPr><w:ilvl w:val=\"1\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>"
+                "<w:r><w:t>outlined</w:t></w:r></w:p>")
+        .styles("<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+                "<w:style w:type=\"numbering\" w:styleId=\"Outline\"><w:name w:val=\"Source Outline\"/>"
+                "<w:pPr><w:numPr><w:numId w:val=\"2\"/></w:numPr></w:pPr></w:style>")
+        .numbering("<w:abstractNum w:abstractNumId=\"0\"><w:nsid w:val=\"22222222\"/><w:styleLink w:val=\"Outline\"/>"
+                   "<w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"decimal\"/></w:lvl>"
+                   "<w:lvl w:ilvl=\"1\"><w:numFmt w:val=\"lowerLetter\"/></w:lvl></w:abstractNum>"
+                   "<w:abstractNum w:abstractNumId=\"1\"><w:nsid w:val=\"33333333\"/><w:numStyleLink w:val=\"Outline\"/>"
+                   "</w:abstractNum>"
+                   "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"1\"/></w:num>"
+                   "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/></w:num>");
+    auto master = masterBuilder().open();
+    auto sourcePackage = source.open();
+    const word::ImportedBody imported = FragmentImporter(*master).import(*sourcePackage);
+    auto saved = roundTrip(*master);
+    pugi::xml_document numberingXml = parsePart(*saved, "/word/numbering.xml");
+    pugi::xml_document stylesXml = parsePart(*saved, "/word/styles.xml");
+    const pugi::xml_node numbering = numberingXml.document_element();
+
+    auto definitionOf = [&](const std::string& numId) {
+        const pugi::xml_node num = numbering.find_child_by_attribute("w:num", "w:numId", numId.c_str());
+        return numbering.find_child_by_attribute("w:abstractNum", "w:abstractNumId",
+                                                 num.child("w:abstractNumId").attribute("w:val").value());
+    };
+    const std::string usedNum = values(imported.body(), "w:p/w:pPr/w:numPr/w:numId/@w:val").at(0);
+    const pugi::xml_node pointing = definitionOf(usedNum);
+    ASSERT_TRUE(pointing);
+    const std::string style = pointing.child("w:numStyleLink").attribute("w:val").value();
+    const pugi::xml_node listStyle = styleWithId(stylesXml.document_element(), style);
+    ASSERT_TRUE(listStyle) << "the list style came along, under the id the definition names";
+    EXPECT_STREQ(listStyle.child("w:name").attribute("w:val").value(), "Source Outline");
+
+    const std::string styleNum = listStyle.child("w:pPr").child("w:numPr").child("w:numId").attribute("w:val").value();
+    EXPECT_NE(styleNum, usedNum);
+    const pugi::xml_node levels = definitionOf(styleNum);
+    ASSERT_TRUE(levels);
+    EXPECT_NE(levels, pointing);
+    EXPECT_EQ(std::string(levels.child("w:styleLink").attribute("w:val").value()), style);
+    EXPECT_EQ(values(levels, "w:lvl/w:numFmt/@w:val"), (std::vector<std::string>{"decimal", "lowerLetter"}));
+}

@@ -80,34 +80,27 @@ std::shared_ptr<const std::string> Package::sharedBytes(const std::string& partN
 
 std::optional<Package::StoredForm> Package::storedForm(const std::string& partName) const
 {
-    const Impl::Part* part = impl_->find(partName);
-    auto rels = impl_->relationships.find(partname::key(partName));
-    if (!part || part->changed || part->tree || !part->entry || !impl_->zip
-        || (rels != impl_->relationships.end() && rels->second.dirty))
+    const ZipEntry* entry = impl_->untouchedEntry(partName);
+    if (!entry)
         return std::nullopt;
     StoredForm form;
-    form.method = part->entry->method;
-    form.crc = part->entry->crc;
-    form.size = part->entry->declaredSize;
-    form.compressed.reserve(static_cast<std::size_t>(part->entry->compressedSize));
-    impl_->zip->readCompressed(*part->entry, [&form](const char* data, std::size_t size) { form.compressed.append(data, size); });
+    form.method = entry->method;
+    form.crc = entry->crc;
+    form.size = entry->declaredSize;
+    form.compressed.reserve(static_cast<std::size_t>(entry->compressedSize));
+    impl_->zip->readCompressed(*entry, [&form](const char* data, std::size_t size) { form.compressed.append(data, size); });
     return form;
 }
 
 bool Package::isStoredAs(const std::string& partName, const StoredForm& form) const
 {
-    const Impl::Part* part = impl_->find(partName);
-    auto rels = impl_->relationships.find(partname::key(partName));
-    if (!part || part->changed || part->tree || !part->entry || !impl_->zip
-        || (rels != impl_->relationships.end() && rels->second.dirty))
-        return false;
-    const ZipEntry& entry = *part->entry;
-    if (entry.method != form.method || entry.crc != form.crc || entry.declaredSize != form.size
-        || entry.compressedSize != form.compressed.size())
+    const ZipEntry* entry = impl_->untouchedEntry(partName);
+    if (!entry || entry->method != form.method || entry->crc != form.crc || entry->declaredSize != form.size
+        || entry->compressedSize != form.compressed.size())
         return false;
     std::size_t at = 0;
     bool same = true;
-    impl_->zip->readCompressed(entry, [&](const char* data, std::size_t size) {
+    impl_->zip->readCompressed(*entry, [&](const char* data, std::size_t size) {
         same = same && at + size <= form.compressed.size() && std::memcmp(form.compressed.data() + at, data, size) == 0;
         at += size;
     });

@@ -91,6 +91,18 @@ struct Package::Impl {
 
     // The part's content as stored (inflated), shared rather than copied; XML and relationship
     // parts keep it once read.
+    // Where a part lies in the archive it was read from, when it is untouched since: not
+    // changed, not parsed here, and with its relationships as they came.
+    const ZipEntry* untouchedEntry(const std::string& partName) const
+    {
+        const Part* part = find(partName);
+        auto rels = relationships.find(partname::key(partName));
+        if (!part || part->changed || part->tree || !part->entry || !zip
+            || (rels != relationships.end() && rels->second.dirty))
+            return nullptr;
+        return &*part->entry;
+    }
+
     std::shared_ptr<const std::string> sharedRawBytes(const Part& part) const
     {
         if (part.bytes)

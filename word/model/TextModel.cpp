@@ -53,6 +53,8 @@ void walkCharacters(pugi::xml_node container, const OnText& onText, const OnChar
             continue;
         if (named(child, "w:t"))
             onText(child);
+        else if (named(child, "w:rPr") || named(child, "w:pPr"))
+            continue; // formatting, in every run: nothing to read, and the lists below are long
         else if (isInlineContainer(child))
             walkCharacters(child, onText, onCharacter);
         else if (const char32_t c = characterOf(child))

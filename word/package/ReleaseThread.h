@@ -17,7 +17,7 @@ namespace word {
 
 class ReleaseThread {
 public:
-    explicit ReleaseThread(std::size_t batch = 4);
+    explicit ReleaseThread(std::size_t batch = 2);
     // Frees what still waits, then stops.
     ~ReleaseThread();
 

@@ -120,7 +120,7 @@ std::vector<word::Warning> insertInOnePass(word::Launcher& launcher, word::Clipb
                                          const ProgressCallback& progress)
 {
     OnePass pass(launcher, clipboard, job);
-    const unsigned threads = job.threads ? job.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = threadsFor(job.threads);
     launcher.readAhead(job.documents, threads - 1);
     try {
         insertion::MarkerPosition master = openAtMarker(pass, job.masterPath, job.marker);
@@ -139,6 +139,11 @@ std::vector<word::Warning> insertInOnePass(word::Launcher& launcher, word::Clipb
         rethrowAsRunError(error);
     }
     return std::move(pass.warnings());
+}
+
+unsigned threadsFor(unsigned requested)
+{
+    return requested ? requested : std::max(1u, std::thread::hardware_concurrency());
 }
 
 void checkMasterAndMarker(word::Launcher& launcher, word::Clipboard& clipboard, const std::string& masterPath,

@@ -45,6 +45,9 @@ inline constexpr word::InMemoryClipboard::Pasting kClipboardPasting = word::InMe
 std::vector<word::Warning> insertInOnePass(word::Launcher& launcher, word::Clipboard& clipboard, const InsertionJob& job,
                                          const ProgressCallback& progress = {});
 
+// The threads a run uses in all for a requested count: 0 asks for one per processor.
+unsigned threadsFor(unsigned requested);
+
 // Opens the master and finds the marker, as a run would, and changes nothing. Throws RunError.
 void checkMasterAndMarker(word::Launcher& launcher, word::Clipboard& clipboard, const std::string& masterPath,
                           const std::string& marker);

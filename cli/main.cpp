@@ -56,6 +56,7 @@ int run(const cli::InsertRequest& request)
     word::InMemoryClipboard clipboard(cli::kClipboardPasting);
     const auto launcher = std::make_unique<word::EngineLauncher>(clipboard);
     launcher->setConverter(std::make_shared<convert::LibreOfficeConverter>());
+    launcher->setPreparingThreads(cli::threadsFor(request.threads));
     // A dry run converts too, so that it reports every file that the run could not read.
     const word::PreparedRun prepared =
         cli::prepareRun(*launcher, request.masterPath, scan.files, inPlace, [](const std::string& line) { complain(line); });

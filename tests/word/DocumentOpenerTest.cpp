@@ -253,6 +253,46 @@ TEST_F(DocumentOpenerTest, FailuresAreToldBeforeTheRunInOrderTheMasterFirst)
     EXPECT_EQ(converter->batches.size(), 1u);
 }
 
+// A long list is recognised on several threads, each taking its share of the files: what is
+// told is the same as on one thread, in the list's order.
+TEST_F(DocumentOpenerTest, ALongListRecognisedOnSeveralThreadsTellsTheSameFailuresInOrder)
+{
+    std::vector<std::string> documents;
+    for (int i = 0; i < 120; ++i) {
+        const std::string copy = scratch.file("doc-" + std::to_string(i) + ".docx");
+        switch (i % 4) {
+        case 0:
+            fs::copy_file(formatsFixture("inserted.docx"), copy);
+            break;
+        case 1:
+            break; // missing
+        case 2:
+            fs::copy_file(formatsFixture("picture.doc"), copy);
+            break;
+        default:
+            fs::copy_file(formatsFixture("empty.doc"), copy);
+            break;
+        }
+        documents.push_back(copy);
+    }
+    documents.push_back(documents.front()); // prepared once
+    auto toldWith = [&](unsigned threads) {
+        word::EngineLauncher prepared(clipboard);
+        prepared.setPreparingThreads(threads);
+        std::vector<std::string> told;
+        const PreparedRun run = prepared.prepare("", documents);
+        for (const DocumentFailure& f : run.failures())
+            told.push_back(fs::path(f.path).filename().string() + ": " + f.reason);
+        return told;
+    };
+    const std::vector<std::string> onOne = toldWith(1);
+    ASSERT_EQ(onOne.size(), 90u);
+    EXPECT_NE(onOne[0].find("doc-1.docx: the file does not exist"), std::string::npos) << onOne[0];
+    EXPECT_NE(onOne[1].find("doc-2.docx: this is a PNG image"), std::string::npos) << onOne[1];
+    EXPECT_NE(onOne[2].find("doc-3.docx: the file is empty"), std::string::npos) << onOne[2];
+    EXPECT_EQ(toldWith(3), onOne);
+}
+
 TEST_F(DocumentOpenerTest, WithoutAConverterPackagesAndTextStillOpenAndTheRestSaysWhatToInstall)
 {
     EngineLauncher bare(clipboard);

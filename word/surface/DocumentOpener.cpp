@@ -7,7 +7,10 @@
 #include "word/surface/ReadAhead.h"
 #include "word/WordError.h"
 
+#include <algorithm>
+#include <exception>
 #include <set>
+#include <thread>
 
 namespace word {
 
@@ -35,6 +38,9 @@ Judgement judge(const std::string& path)
         return Judgement{DocumentFormat::NotADocument, e.reason()};
     }
 }
+
+// Below this many files, recognising them takes less than starting a thread.
+constexpr std::size_t kItemsWorthAThread = 32;
 
 } // namespace
 
@@ -138,13 +144,35 @@ PreparedRun DocumentOpener::prepare(const std::string& masterPath, const std::ve
         Item item;
         item.path = path;
         item.master = master;
-        item.identity = FileIdentity::of(path);
-        item.judgement = judge(path);
         items.push_back(std::move(item));
     };
     add(masterPath, true);
     for (const std::string& document : documents)
         add(document, false);
+    // Each file's head is read and recognised on its own: the items are shared out among the
+    // threads, each taking every n-th.
+    const std::size_t helpers = std::min<std::size_t>(preparingThreads_ - 1, items.size() / kItemsWorthAThread);
+    std::vector<std::exception_ptr> faults(helpers + 1);
+    auto recognise = [&](std::size_t first) {
+        try {
+            for (std::size_t i = first; i < items.size(); i += helpers + 1) {
+                items[i].identity = FileIdentity::of(items[i].path);
+                items[i].judgement = judge(items[i].path);
+            }
+        } catch (...) {
+            faults[first] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t t = 1; t <= helpers; ++t)
+        threads.emplace_back(recognise, t);
+    recognise(0);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& fault : faults) {
+        if (fault)
+            std::rethrow_exception(fault);
+    }
 
     std::vector<ConversionInput> inputs;
     std::map<std::string, std::size_t> inBatch;

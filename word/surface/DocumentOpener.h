@@ -47,6 +47,8 @@ public:
     // Recognises the master and every document, and converts those that need the converter in
     // one batch. The conversions serve open() until the returned run ends.
     PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents);
+    // The threads prepare() recognises a long list of files on; one unless told.
+    void setPreparingThreads(unsigned threads) { preparingThreads_ = threads < 1 ? 1 : threads; }
 
     // Writes `package` to `path` in `format`: a package natively, every other format through the
     // converter; the file is replaced atomically. Throws WordError(WordError::Stage::Save, path, reason), and the
@@ -69,6 +71,7 @@ private:
     std::map<std::string, Prepared> prepared_;
     std::unique_ptr<ReadAhead> readAhead_;
     unsigned saveThreads_ = 1;
+    unsigned preparingThreads_ = 1;
 };
 
 } // namespace word

@@ -42,6 +42,11 @@ void EngineLauncher::readAhead(const std::vector<std::string>& documents, unsign
     opener_->readAhead(documents, workers, 2 * static_cast<std::size_t>(workers));
 }
 
+void EngineLauncher::setPreparingThreads(unsigned threads)
+{
+    opener_->setPreparingThreads(threads);
+}
+
 void EngineLauncher::setConverter(std::shared_ptr<DocumentConverter> converter)
 {
     opener_->setConverter(std::move(converter));

@@ -31,6 +31,8 @@ public:
     PreparedRun prepare(const std::string& masterPath, const std::vector<std::string>& documents) override;
     void writePendingSaves() override;
     void readAhead(const std::vector<std::string>& documents, unsigned workers) override;
+    // The threads that prepare() recognises a long list of files on; one unless told.
+    void setPreparingThreads(unsigned threads);
 
     // The converter for the formats other than packages and plain text. Without one, documents
     // in those formats fail with a message that says what to install.

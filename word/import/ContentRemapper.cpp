@@ -9,6 +9,7 @@
 #include "word/import/StyleImporter.h"
 #include "word/import/TreeWalk.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ public:
         , isReference_(names)
         , val_(names.qualify(ns::W, "val"))
         , id_(names.qualify(ns::W, "id"))
-        , paraId_(names.qualify(ns::W14, "paraId"))
+        , paraIdPrefix_(ns::prefixOf(names.qualify(ns::W14, "paraId").c_str()))
         , pPr_(names.qualify(ns::W, "pPr"))
         , pStyle_(names.qualify(ns::W, "pStyle"))
         , numPr_(names.qualify(ns::W, "numPr"))
@@ -75,9 +76,11 @@ private:
         pugi::xml_attribute paraId;
         for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* name = attribute.name();
-            if (isReference_(name))
+            const std::string_view prefix = ns::prefixOf(name);
+            const char* local = prefix.empty() ? name : name + prefix.size() + 1;
+            if (!prefix.empty() && isReference_(prefix, local))
                 references = true;
-            else if (name == paraId_)
+            else if (prefix == paraIdPrefix_ && std::strcmp(local, "paraId") == 0)
                 paraId = attribute;
         }
         if (references)
@@ -234,7 +237,7 @@ private:
     const ReferenceAttributes isReference_;
     const std::string val_;
     const std::string id_;
-    const std::string paraId_;
+    const std::string paraIdPrefix_; // the prefix of the name w14:paraId goes by in this part
     const std::string pPr_;
     const std::string pStyle_;
     const std::string numPr_;

@@ -35,18 +35,6 @@ std::vector<std::string> splitWords(const char* text)
 
 } // namespace
 
-std::string_view localName(const char* qualifiedName)
-{
-    const char* colon = std::strchr(qualifiedName, ':');
-    return colon ? std::string_view(colon + 1) : std::string_view(qualifiedName);
-}
-
-std::string_view prefixOf(const char* qualifiedName)
-{
-    const char* colon = std::strchr(qualifiedName, ':');
-    return colon ? std::string_view(qualifiedName, colon - qualifiedName) : std::string_view();
-}
-
 NamespaceMap::NamespaceMap(pugi::xml_node root)
 {
     bindings_.reserve(32);

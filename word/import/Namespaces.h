@@ -25,10 +25,21 @@ inline constexpr const char* Gathering = "urn:tessolvane:gathering";
 inline constexpr const char* GatheringPrefix = "tg";
 inline constexpr const char* W14 = "http://schemas.microsoft.com/office/word/2010/wordml";
 
+// The prefix of a qualified name ("w:p" gives "w", "p" gives ""). Asked for every element and
+// attribute an import walks, so found here, without a call: prefixes are a few letters.
+inline std::string_view prefixOf(const char* qualifiedName)
+{
+    const char* at = qualifiedName;
+    while (*at && *at != ':')
+        ++at;
+    return *at ? std::string_view(qualifiedName, static_cast<std::size_t>(at - qualifiedName)) : std::string_view();
+}
 // The local part of a qualified name ("w:p" gives "p").
-std::string_view localName(const char* qualifiedName);
-// The prefix of a qualified name ("w:p" gives "w", "p" gives "").
-std::string_view prefixOf(const char* qualifiedName);
+inline std::string_view localName(const char* qualifiedName)
+{
+    const std::string_view prefix = prefixOf(qualifiedName);
+    return prefix.empty() ? std::string_view(qualifiedName) : std::string_view(qualifiedName + prefix.size() + 1);
+}
 
 class NamespaceMap {
 public:

@@ -181,13 +181,15 @@ ReferenceAttributes::ReferenceAttributes(const ns::NamespaceMap& names)
 bool ReferenceAttributes::operator()(const char* attributeName) const
 {
     const std::string_view prefix = ns::prefixOf(attributeName);
-    if (prefix.empty())
-        return false;
+    return !prefix.empty() && (*this)(prefix, attributeName + prefix.size() + 1);
+}
+
+bool ReferenceAttributes::operator()(std::string_view prefix, const char* local) const
+{
     const auto isOneOf = [&prefix](const std::vector<std::string>& prefixes) {
         return std::find(prefixes.begin(), prefixes.end(), prefix) != prefixes.end();
     };
-    return isOneOf(relationshipPrefixes_)
-        || (std::string_view(attributeName + prefix.size() + 1) == "relid" && isOneOf(officePrefixes_));
+    return isOneOf(relationshipPrefixes_) || (std::strcmp(local, "relid") == 0 && isOneOf(officePrefixes_));
 }
 
 int rewriteReferencesOf(pugi::xml_node node, const ReferenceAttributes& isReference, RelationshipBridge& bridge,

@@ -63,6 +63,8 @@ class ReferenceAttributes {
 public:
     explicit ReferenceAttributes(const ns::NamespaceMap& names);
     bool operator()(const char* attributeName) const;
+    // The same for a name split already: its prefix, and the local part after it.
+    bool operator()(std::string_view prefix, const char* local) const;
 
 private:
     const std::vector<std::string>& relationshipPrefixes_;

@@ -17,19 +17,21 @@ namespace word {
 template <class Visit>
 void forEachInDocumentOrder(pugi::xml_node root, Visit&& visit)
 {
-    for (pugi::xml_node node = root; node;) {
+    // Each step asks pugixml as little as it can: every question is a call into the library.
+    pugi::xml_node node = root;
+    while (node) {
         bool descend = true;
         if constexpr (std::is_same_v<decltype(visit(node)), bool>)
             descend = visit(node);
         else
             visit(node);
-        if (descend && node.first_child()) {
-            node = node.first_child();
-            continue;
+        pugi::xml_node next = descend ? node.first_child() : pugi::xml_node();
+        while (!next && node != root) {
+            next = node.next_sibling();
+            if (!next)
+                node = node.parent();
         }
-        while (node && node != root && !node.next_sibling())
-            node = node.parent();
-        node = (node && node != root) ? node.next_sibling() : pugi::xml_node();
+        node = next;
     }
 }
 

@@ -267,6 +267,30 @@ TEST(ImportFonts, MissingFontsAreDescribedAndOtherThemeFontsNamedDirectly)
     EXPECT_FALSE(major.attribute("w:ascii"));
 }
 
+// One importer into one master remembers the master's fonts between imports: a font the first
+// import added is not added again, and a later import still adds the one it brings.
+TEST(ImportFonts, EachMissingFontIsAddedOnceOverManyImports)
+{
+    PackageBuilder master = masterBuilder();
+    master.related("rIdFonts", type::FontTable, "/word/fontTable.xml",
+                   fontTableXml("<w:font w:name=\"Shared Face\"/>"), ct::FontTable);
+    auto sourceNaming = [](const std::string& face) {
+        PackageBuilder source;
+        source.body("<w:p><w:r><w:rPr><w:rFonts w:ascii=\"" + face + "\" w:hAnsi=\"Shared Face\"/></w:rPr></w:r></w:p>")
+            .related("rIdFonts", type::FontTable, "/word/fontTable.xml",
+                     fontTableXml("<w:font w:name=\"" + face + "\"/><w:font w:name=\"Shared Face\"/>"), ct::FontTable);
+        return source;
+    };
+    auto masterPackage = master.open();
+    FragmentImporter importer(*masterPackage);
+    for (const char* face : {"First Face", "First Face", "Second Face", "First Face"}) {
+        auto source = sourceNaming(face).open();
+        importer.import(*source);
+    }
+    pugi::xml_document fonts = parsePart(*masterPackage, "/word/fontTable.xml");
+    EXPECT_EQ(values(fonts, "//w:font/@w:name"), (std::vector<std::string>{"Shared Face", "First Face", "Second Face"}));
+}
+
 // Outline numbering: a list level names the heading style it numbers. When the master's style of
 // that name stands for the source's, the copied definition gives the style up, so no two list
 // definitions claim one paragraph style; the paragraph names the copied list itself.

@@ -6,6 +6,7 @@
 #include "word/import/TreeWalk.h"
 #include "word/WordError.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -44,28 +45,37 @@ FontImporter::AttributeNames::AttributeNames(const ns::NamespaceMap& names)
     }
 }
 
-FontImporter::FontImporter(ImportSession& session)
+FontImporter::FontImporter(ImportSession& session, FontCatalog& catalog)
     : session_(session)
+    , catalog_(catalog)
     , sourceTheme_(readTheme(session.source, session.sourceMain))
 {
-    if (!sourceTheme_.empty())
+    if (sourceTheme_ && !sourceTheme_->empty())
         destinationTheme_ = readTheme(session.destination, session.destinationMain);
 }
 
 // The theme's major and minor fonts under the names that w:rFonts uses for them.
-FontImporter::ThemeFonts FontImporter::readTheme(const Package& package, const std::string& main)
+std::shared_ptr<const FontImporter::ThemeFonts> FontImporter::readTheme(const Package& package, const std::string& main)
 {
     const std::string part = package.relatedPart(main, reltype::Theme);
     if (part.empty())
-        return {};
+        return nullptr;
     std::shared_ptr<const pugi::xml_document> theme;
     try {
         theme = sharedparts::parse(package, part);
     } catch (const WordError&) {
     }
     if (!theme)
-        return {};
-    return *sharedparts::madeOnce<ThemeFonts>(theme, fontsOfTheme);
+        return nullptr;
+    return sharedparts::madeOnce<ThemeFonts>(theme, fontsOfTheme);
+}
+
+const std::string* FontImporter::themeFont(const std::shared_ptr<const ThemeFonts>& theme, const std::string& name)
+{
+    if (!theme)
+        return nullptr;
+    auto found = theme->find(name);
+    return found == theme->end() ? nullptr : &found->second;
 }
 
 FontImporter::ThemeFonts FontImporter::fontsOfTheme(const std::shared_ptr<const pugi::xml_document>& theme)
@@ -99,16 +109,17 @@ void FontImporter::remap(pugi::xml_node fonts, const AttributeNames& names)
         pugi::xml_attribute theme = fonts.attribute(names.theme[slot].c_str());
         if (!theme)
             continue;
-        auto source = sourceTheme_.find(theme.value());
-        if (source == sourceTheme_.end() || source->second.empty())
+        const std::string name = theme.value();
+        const std::string* source = themeFont(sourceTheme_, name);
+        if (!source || source->empty())
             continue;
-        auto destination = destinationTheme_.find(theme.value());
-        if (destination != destinationTheme_.end() && destination->second == source->second)
+        const std::string* destination = themeFont(destinationTheme_, name);
+        if (destination && *destination == *source)
             continue;
         pugi::xml_attribute font = fonts.attribute(names.font[slot].c_str());
         if (!font)
             font = fonts.append_attribute(names.font[slot].c_str());
-        font.set_value(source->second.c_str());
+        font.set_value(source->c_str());
         fonts.remove_attribute(theme);
     }
     for (const std::string& attribute : names.font) {
@@ -126,6 +137,16 @@ void FontImporter::finish()
     const std::string sourcePart = session_.source.relatedPart(session_.sourceMain, reltype::FontTable);
     if (destinationPart.empty())
         return; // a document without a font table leaves the choice of fonts to the reader
+    if (catalog_.part != destinationPart) {
+        catalog_.part = destinationPart;
+        catalog_.names.clear();
+        const pugi::xml_node table = session_.destination.readXml(destinationPart).document_element();
+        const std::string name = ns::NamespaceMap(table).qualify(ns::W, "name");
+        for (pugi::xml_node font : table.children())
+            catalog_.names.insert(font.attribute(name.c_str()).value());
+    }
+    if (std::all_of(used_.begin(), used_.end(), [this](const std::string& font) { return catalog_.names.count(font) > 0; }))
+        return; // the usual case: the destination has every font named
     // Read only and shared: documents of one template carry the same font table.
     std::shared_ptr<const pugi::xml_document> sourceTable;
     if (!sourcePart.empty()) {
@@ -142,19 +163,13 @@ void FontImporter::finish()
 
     // Read only until a font is added: an unchanged part is saved as it came.
     pugi::xml_node root = session_.destination.readXml(destinationPart).document_element();
-    const ns::NamespaceMap destinationNames(root);
-    const std::string destinationName = destinationNames.qualify(ns::W, "name");
-    std::set<std::string> present;
-    for (pugi::xml_node font : root.children())
-        present.insert(font.attribute(destinationName.c_str()).value());
-
     const ns::NamespaceMap sourceNames(sourceRoot);
     const std::string sourceName = sourceNames.qualify(ns::W, "name");
     RelationshipBridge bridge(session_, sourcePart, destinationPart);
     bool merged = false;
     for (pugi::xml_node font : sourceRoot.children()) {
         const std::string name = font.attribute(sourceName.c_str()).value();
-        if (!used_.count(name) || !present.insert(name).second)
+        if (!used_.count(name) || !catalog_.names.insert(name).second)
             continue;
         if (!merged) {
             root = session_.destination.xml(destinationPart).document_element();

@@ -14,9 +14,16 @@
 
 namespace word {
 
+// The font names in the destination's font table, read once per importer and kept current as
+// fonts are added: most imports add none, and the table need not be read for each.
+struct FontCatalog {
+    std::string part; // the font table they were read from; empty until read
+    std::set<std::string> names;
+};
+
 class FontImporter {
 public:
-    explicit FontImporter(ImportSession& session);
+    FontImporter(ImportSession& session, FontCatalog& catalog);
 
     // The attribute names of w:rFonts as one part writes them: made once per walk.
     struct AttributeNames {
@@ -32,12 +39,15 @@ public:
 
 private:
     using ThemeFonts = std::map<std::string, std::string>; // "minorHAnsi" -> typeface
-    static ThemeFonts readTheme(const Package& package, const std::string& main);
+    // Shared by every import of a theme; null without one.
+    static std::shared_ptr<const ThemeFonts> readTheme(const Package& package, const std::string& main);
     static ThemeFonts fontsOfTheme(const std::shared_ptr<const pugi::xml_document>& theme);
+    static const std::string* themeFont(const std::shared_ptr<const ThemeFonts>& theme, const std::string& name);
 
     ImportSession& session_;
-    ThemeFonts sourceTheme_;
-    ThemeFonts destinationTheme_;
+    FontCatalog& catalog_;
+    std::shared_ptr<const ThemeFonts> sourceTheme_;
+    std::shared_ptr<const ThemeFonts> destinationTheme_;
     std::set<std::string> used_;
 };
 

@@ -86,6 +86,7 @@ struct FragmentImporter::State {
     std::unique_ptr<DestinationIndex> index; // made on the first import
     StyleCatalog styles;
     NumberingCatalog numbering;
+    FontCatalog fonts;
 };
 
 FragmentImporter::FragmentImporter(Package& destination)
@@ -148,7 +149,7 @@ ImportedBody FragmentImporter::importInto(pugi::xml_node scratch, const Package&
     NoteImporter endnotes(session, NoteKind::Endnote);
     CommentImporter comments(session);
     BookmarkRenamer bookmarks(session);
-    FontImporter fonts(session);
+    FontImporter fonts(session, state_->fonts);
     CustomXmlImporter customXml(session);
     session.parts = &parts;
     session.styles = &styles;

@@ -18,6 +18,76 @@ bool isDeclaration(const char* attributeName)
     return attributeName[0] == 'x' && std::strncmp(attributeName, "xmlns:", 6) == 0;
 }
 
+// The declarations of a root by name, for looking many names up: an open hash table over the
+// root's own strings, made without sorting or a node per entry.
+class DeclarationIndex {
+public:
+    explicit DeclarationIndex(pugi::xml_node root)
+    {
+        std::size_t count = 0;
+        for (pugi::xml_attribute attribute = root.first_attribute(); attribute; attribute = attribute.next_attribute())
+            count += isDeclaration(attribute.name()) ? 1 : 0;
+        std::size_t size = 16;
+        while (size < 2 * count)
+            size *= 2;
+        slots_.resize(size);
+        for (pugi::xml_attribute attribute = root.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            const char* name = attribute.name();
+            if (!isDeclaration(name))
+                continue;
+            Slot* slot = &slots_[hashOf(name) & (size - 1)];
+            while (slot->name && slot->name != std::string_view(name))
+                slot = slot == &slots_.back() ? &slots_.front() : slot + 1;
+            if (!slot->name) // the first of a name counts, as for an attribute lookup
+                *slot = Slot{name, attribute.value()};
+        }
+    }
+
+    // The value declared under `name`, or null.
+    const char* find(std::string_view name) const
+    {
+        const Slot* slot = &slots_[hashOf(name) & (slots_.size() - 1)];
+        while (slot->name) {
+            if (name == slot->name)
+                return slot->value;
+            slot = slot == &slots_.back() ? &slots_.front() : slot + 1;
+        }
+        return nullptr;
+    }
+
+private:
+    struct Slot {
+        const char* name = nullptr;
+        const char* value = nullptr;
+    };
+    static std::size_t hashOf(std::string_view name)
+    {
+        std::size_t hash = 14695981039346656037ull;
+        for (const char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return hash;
+    }
+    std::vector<Slot> slots_;
+};
+
+// The prefix under which `root` writes mc:Ignorable, as NamespaceMap(root).qualify(MC, ...) gives
+// it: the first prefix declared for MC; else "mc" unless that prefix stands for something else;
+// "" for none.
+std::string_view markupCompatibilityPrefix(pugi::xml_node root)
+{
+    const char* mcBoundTo = nullptr;
+    for (pugi::xml_attribute attribute = root.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        if (!isDeclaration(name))
+            continue;
+        if (std::strcmp(attribute.value(), MC) == 0)
+            return name + 6;
+        if (!mcBoundTo && std::strcmp(name + 6, "mc") == 0)
+            mcBoundTo = attribute.value();
+    }
+    return !mcBoundTo || !*mcBoundTo ? std::string_view("mc") : std::string_view();
+}
+
 std::vector<std::string> splitWords(const char* text)
 {
     std::vector<std::string> words;
@@ -179,33 +249,25 @@ void keepBindings(pugi::xml_node copy, pugi::xml_node sourceRoot, const std::vec
 std::vector<std::string> mergeDeclarations(pugi::xml_node destinationRoot, pugi::xml_node sourceRoot)
 {
     std::vector<std::string> conflicts;
-    // The destination's declarations, sorted by name and looked up for each of the source's:
-    // both roots usually declare dozens.
-    using Declaration = std::pair<std::string_view, const char*>;
-    std::vector<Declaration> existing;
-    for (pugi::xml_attribute attribute : destinationRoot.attributes()) {
-        if (isDeclaration(attribute.name()))
-            existing.emplace_back(attribute.name(), attribute.value());
-    }
-    std::sort(existing.begin(), existing.end());
-    for (pugi::xml_attribute attribute : sourceRoot.attributes()) {
-        if (!isDeclaration(attribute.name()) || std::strcmp(attribute.value(), Gathering) == 0)
+    // The destination's declarations as they were, looked up for each of the source's.
+    const DeclarationIndex existing(destinationRoot);
+    for (pugi::xml_attribute attribute = sourceRoot.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        if (!isDeclaration(name) || std::strcmp(attribute.value(), Gathering) == 0)
             continue;
-        const std::string_view name = attribute.name();
-        auto found = std::lower_bound(existing.begin(), existing.end(), name,
-                                      [](const Declaration& declaration, std::string_view wanted) { return declaration.first < wanted; });
-        if (found != existing.end() && found->first != name)
-            found = existing.end();
-        if (found == existing.end())
-            destinationRoot.append_attribute(attribute.name()).set_value(attribute.value());
-        else if (std::strcmp(found->second, attribute.value()) != 0)
-            conflicts.emplace_back(attribute.name() + 6);
+        const char* found = existing.find(name);
+        if (!found)
+            destinationRoot.append_attribute(name).set_value(attribute.value());
+        else if (std::strcmp(found, attribute.value()) != 0)
+            conflicts.emplace_back(name + 6);
     }
 
-    const NamespaceMap sourceNames(sourceRoot);
-    const std::string sourceIgnorable = sourceNames.qualify(MC, "Ignorable");
+    const std::string_view sourcePrefix = markupCompatibilityPrefix(sourceRoot);
+    if (sourcePrefix.empty())
+        return conflicts;
+    const std::string sourceIgnorable = std::string(sourcePrefix) + ":Ignorable";
     pugi::xml_attribute ignorableInSource = sourceRoot.attribute(sourceIgnorable.c_str());
-    if (!ignorableInSource || prefixOf(sourceIgnorable.c_str()).empty())
+    if (!ignorableInSource)
         return conflicts;
 
     const std::string destinationIgnorable = declaredPrefix(destinationRoot, MC, "mc") + ":Ignorable";
